@@ -132,12 +132,7 @@ const std::vector<Disagreement>& listed_disagreements() {
       "the residual scan's text detectors read the page as one flat text, so the company-context "
       "rule runs from «της εταιρείας» at the end of the opening sentence into the table's heading "
       "row below it; the analysis reads each OCR block apart and takes no company there";
-  constexpr const char* kWornIdentityCard =
-      "a miss of the analysis: on the worn 200 DPI read the identity card's number after "
-      "«Αριθμός Ταυτότητας:» is not found (it is at 300 DPI); the verification reads it after "
-      "its label and reports it, so a copy that leaves it readable does not pass";
   static const std::vector<Disagreement> listed = {
-      {"filled_form_worn_200dpi", "ΑΒ 123456", kWornIdentityCard},
       {"ruled_table_worn_200dpi", "Ημερομηνία Ονοματεπώνυμο Ποσό", kHeading},
       {"ruled_table_worn_300dpi", "Ημερομηνία Ονοματεπώνυμο Ποσό", kHeading},
   };
