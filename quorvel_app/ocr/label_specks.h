@@ -29,8 +29,9 @@ std::size_t marks_after_colon(std::u32string_view word);
 // speck between a label and its value: a speck mark with a word after it on
 // the line, and either right after a word that ends in a colon, marks glued
 // after it or not (other specks between them allowed: the colon awaits a
-// value, and no mark of its own stands there), or much smaller than the line's letters (its height and
-// width at most half the median height of the line's words with a letter).
+// value, and no mark of its own stands there), or much smaller than the
+// line's letters (its height and width at most half the median height of
+// the line's words with a letter).
 bool label_speck(std::span<const OcrWord> line, std::size_t at);
 
 // A run of speck words of a line, [first, last), and the marks glued after
