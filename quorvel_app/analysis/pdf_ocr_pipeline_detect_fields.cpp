@@ -12,6 +12,7 @@
 #include "analysis/pdf_ocr_pipeline_detect_internal.h"
 #include "detectors/detector_finders.h"
 #include "detectors/letter_addresses.h"
+#include "ocr/label_specks.h"
 
 namespace quorvel {
 
@@ -119,16 +120,49 @@ std::optional<OcrFinding> name_initial(const PageContext& page, const LineState&
                          following);
 }
 
+// The line's field text and words, and its text, without the specks OCR
+// read where the value of the strong label that opens the line begins and
+// the marks it glued after the label's colon (label_value_specks), so that
+// the label takes the value after them; nothing when none stands there.
+std::optional<LineState> without_value_specks(const LineState& line) {
+  const SpeckRun specks = label_value_specks(line.line_words);
+  if (specks.empty()) return std::nullopt;
+  LineState out = line;
+  const std::ptrdiff_t from = out.field_offsets[specks.first].first;
+  const std::ptrdiff_t cut = out.field_offsets[specks.last].first - from;
+  const auto glued = static_cast<std::ptrdiff_t>(specks.glued);
+  const std::ptrdiff_t label_end = out.field_offsets[specks.first - 1].second;
+  // The line's own text, which the contact rules read, is cut the same way;
+  // its words stay the page's.
+  for (std::u32string* text : {&out.field_text, &out.line_text}) {
+    text->erase(static_cast<std::size_t>(from), static_cast<std::size_t>(cut));
+    text->erase(static_cast<std::size_t>(label_end - glued), static_cast<std::size_t>(glued));
+  }
+  const auto at = [](std::size_t k) { return static_cast<std::ptrdiff_t>(k); };
+  out.field_words.erase(out.field_words.begin() + at(specks.first),
+                        out.field_words.begin() + at(specks.last));
+  out.field_offsets.erase(out.field_offsets.begin() + at(specks.first),
+                          out.field_offsets.begin() + at(specks.last));
+  out.field_offsets[specks.first - 1].second -= glued;
+  for (std::size_t k = specks.first; k < out.field_offsets.size(); ++k) {
+    out.field_offsets[k].first -= cut + glued;
+    out.field_offsets[k].second -= cut + glued;
+  }
+  return out;
+}
+
 }  // namespace
 
 void structured_field_stage(PageContext& page, LineState& line) {
   extend_field_text(page, line);
   const std::optional<LabelPrefix> anchor = strong_label_prefix(line.line_text);
+  const std::optional<LineState> without_specks = without_value_specks(line);
+  const LineState& fields = without_specks ? *without_specks : line;
   const bool identifier_label = anchor && anchor->record != nullptr &&
                                 enabled_option(anchor->record->id).has_value() &&
                                 anchor->record->id != "identity_card";
   const double field_gap = identifier_label ? 4 : 16;
-  for (auto [kind, m] : field_matches_of(page, line)) {
+  for (auto [kind, m] : field_matches_of(page, fields)) {
     // Split digits whose whole fails its check are no proven identifier, but
     // a labelled one all the same: listed for review, as an unsplit value
     // that fails its check is.
@@ -138,12 +172,12 @@ void structured_field_stage(PageContext& page, LineState& line) {
       kind = FindingType::LABELED_IDENTIFIER;
     }
     const std::vector<OcrWord> spanning =
-        words_overlapping_span(line.field_words, line.field_offsets, m.start, m.end);
+        words_overlapping_span(fields.field_words, fields.field_offsets, m.start, m.end);
     if (m.validation_status && !m.validation_status->empty() && torn_on_a_line(spanning, 3)) {
       continue;
     }
     const std::vector<OcrWord> preceding =
-        preceding_words(line.field_words, line.field_offsets, m.start);
+        preceding_words(fields.field_words, fields.field_offsets, m.start);
     if (!spanning.empty() && !preceding.empty() &&
         spanning.front().line_key == preceding.back().line_key &&
         gap_between(preceding.back(), spanning.front()) > field_gap * tallest(spanning)) {
@@ -151,7 +185,7 @@ void structured_field_stage(PageContext& page, LineState& line) {
     }
     if (spanning.empty()) continue;
     const Finding finding = finding_from_field(
-        kind, m, page.page_number, std::u32string(text::slice(line.field_text, m.start, m.end)));
+        kind, m, page.page_number, std::u32string(text::slice(fields.field_text, m.start, m.end)));
     page.results.push_back(span_finding(finding, spanning));
     if (kind == FindingType::NAME) {
       if (auto initial = name_initial(page, line, spanning)) {

@@ -17,6 +17,7 @@
 #include "detectors/detector_labeled.h"
 #include "detectors/detector_structured.h"
 #include "lexicons/context_lexicon.h"
+#include "ocr/label_specks.h"
 #include "ocr/pdf_ocr_pipeline.h"
 
 namespace quorvel::ocr_detect {
@@ -238,7 +239,8 @@ std::optional<std::u32string> identity_initials_mended(std::u32string_view field
 }
 
 void table_row_stage(PageContext& page, const LineState& line) {
-  const std::vector<WordRun> cells = row_cells(line.line_words);
+  // A speck OCR read between a label and its value parts no cells.
+  const std::vector<WordRun> cells = row_cells(without_label_specks(line.line_words));
   if (cells.size() < 2) return;
   for (std::size_t c = 0; c < cells.size(); ++c) {
     const WordRun& cell = cells[c];

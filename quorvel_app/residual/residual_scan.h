@@ -616,7 +616,9 @@ struct OcrTextGeometry {
 // The words joined row by row (rows by line key in first-seen order, words
 // in list order; between words the blank of word_separator, a tab at a
 // cell's edge and a space otherwise; "\n" between rows) and one span per
-// word, its box the word's pixels x 72 / dpi.
+// word, its box the word's pixels x 72 / dpi. The specks OCR read where the
+// value of a row's opening strong label begins (label_value_specks) are left
+// out, so that the label reads its value.
 OcrTextGeometry ocr_text_geometry(std::span<const OcrWord> words, int dpi);
 
 // Each candidate placed on the words its occurrences touch: one copy per

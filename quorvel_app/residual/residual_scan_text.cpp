@@ -17,6 +17,7 @@
 #include "lexicons/name_matching.h"
 #include "lexicons/ner_detect.h"
 #include "money/detector_text.h"
+#include "ocr/label_specks.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "residual/residual_scan.h"
 
@@ -503,10 +504,14 @@ OcrTextGeometry ocr_text_geometry(std::span<const OcrWord> words, int dpi) {
     if (!first_row) geometry.text += U'\n';
     first_row = false;
     const OcrWord* before = nullptr;
-    for (const OcrWord& w : row) {
+    const SpeckRun specks = label_value_specks(row);
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      if (k >= specks.first && k < specks.last) continue;
+      const OcrWord& w = row[k];
       if (before != nullptr) geometry.text += word_separator(*before, w);
       before = &w;
-      const std::u32string word = text::to_u32(w.text);
+      std::u32string word = text::to_u32(w.text);
+      if (k + 1 == specks.first) word.resize(word.size() - specks.glued);
       const std::size_t start = geometry.text.size();
       const BBox box{w.left * 72 / dpi, w.top * 72 / dpi, (w.left + w.width) * 72 / dpi,
                      (w.top + w.height) * 72 / dpi};

@@ -575,6 +575,89 @@ TEST(FindOcrFindings, ValueCellBesideATallerLabelCell) {
   }
 }
 
+// A person's name after its label, a speck of the scan read between them as
+// a lone mark: the label takes the name after the mark, with the name's own
+// words and box. A mark counts as a speck right after the label's colon, or
+// anywhere between label and value when it is much smaller than the letters;
+// a mark as tall as the letters after a label without a colon, or a mark
+// that ends the line, leaves the label without a value.
+TEST(StructuredFieldStage, ASpeckBetweenAPersonLabelAndItsName) {
+  struct Case {
+    const char* name;
+    std::vector<OcrWord> words;
+    Found want;
+  };
+  const LineKey one{1, 1, 1};
+  const auto row = [&](const char* label, const char* mark, double mark_w, double mark_h,
+                       std::vector<const char*> value) {
+    std::vector<OcrWord> words;
+    double left = 100;
+    const auto put = [&](const char* t, double w, double h) {
+      words.push_back(ocr_word(t, left, 100 + (20 - h), w, h, one));
+      left += w + 10;
+    };
+    put(label, 12.0 * static_cast<double>(text::u32(label).size()), 20);
+    if (mark != nullptr) put(mark, mark_w, mark_h);
+    for (const char* v : value) put(v, 12.0 * static_cast<double>(text::u32(v).size()), 20);
+    return words;
+  };
+  const std::vector<const char*> name = {"Ανδρονίκη", "Σιδηροπούλου"};
+  const Found person = {{FindingType::NAME, "Ανδρονίκη Σιδηροπούλου"}};
+  const std::vector<Case> cases = {
+      {"no mark", row("Δανειολήπτης:", nullptr, 0, 0, name), person},
+      {"full stop after the colon", row("Δανειολήπτης:", ".", 4, 4, name), person},
+      {"two marks after the colon", row("Ονοματεπώνυμο:", ".,", 6, 5, name), person},
+      {"middle dot after the colon", row("Εγγυητής:", "·", 4, 4, name), person},
+      {"a mark glued after the colon, a tall one after it", row("Δανειολήπτης:.", ".", 9, 35, name),
+       person},
+      {"a mark glued after the colon alone", row("Ονοματεπώνυμο:,", nullptr, 0, 0, name), person},
+      {"hyphen as tall as the letters after the colon", row("Δανειολήπτης:", "-", 9, 20, name),
+       person},
+      {"no mark after a label without a colon", row("Ονοματεπώνυμο", nullptr, 0, 0, name), person},
+      {"small speck after a label without a colon", row("Ονοματεπώνυμο", "'", 3, 5, name),
+       person},
+      {"a tall mark after a label without a colon", row("Ονοματεπώνυμο", "'", 3, 20, name), {}},
+      {"the mark ends the line", row("Δανειολήπτης:", ".", 4, 4, {}), {}},
+      {"a letter is no speck", row("Δανειολήπτης:", "α", 10, 12, name), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageContext page = lines_ready(c.words, only({&DetectionOptions::names}));
+    LineState line = start_line(page, 0);
+    structured_field_stage(page, line);
+    EXPECT_EQ(found(page.results), c.want);
+    if (c.want.empty() || page.results.empty()) continue;
+    // The name's box holds its own words and none of the mark.
+    const OcrWord& before = c.words[c.words.size() - 3];
+    const OcrWord& given = c.words[c.words.size() - 2];
+    EXPECT_GT(page.results.front().box.x0, before.left + before.width);
+    EXPECT_LE(page.results.front().box.x0, given.left);
+  }
+}
+
+// A statement's particulars: a person's label and name in the left column,
+// another field right of them on the same OCR line, a mark glued after the
+// label's colon and a speck as tall as the letters read between label and
+// name. The name is found alone, with its words' box.
+TEST(FindOcrFindings, ANameAfterASpeckInARowOfTwoFields) {
+  for (const char* label : {"Δανειολήπτης:.", "Δανειολήπτης:", "Ονοματεπώνυμο:."}) {
+    SCOPED_TRACE(label);
+    const LineKey one{1, 1, 1};
+    const std::vector<OcrWord> words = {
+        ocr_word(label, 131, 253, 169, 23, one),     ocr_word(".", 328, 248, 9, 35, one),
+        ocr_word("Ανδρονίκη", 350, 252, 148, 26, one), ocr_word("Σιδηροπούλου", 510, 254, 196, 25, one),
+        ocr_word("Αρχικό", 1101, 260, 78, 22, one),   ocr_word("κεφάλαιο:", 1190, 261, 112, 21, one),
+        ocr_word("18.500,00", 1389, 260, 122, 23, one), ocr_word("€", 1520, 261, 14, 20, one)};
+    const std::vector<OcrFinding> results =
+        find_ocr_findings(words, only({&DetectionOptions::names}));
+    const OcrFinding* name = first_of(results, FindingType::NAME);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->finding.text, "Ανδρονίκη Σιδηροπούλου");
+    EXPECT_GT(name->box.x0, 337);
+    EXPECT_LT(name->box.x1, 1101);
+  }
+}
+
 TEST(LabelGatedStage, IdentityCardRowNeverRuns) {
   for (bool adt : {true, false}) {
     DetectionOptions options = options_with_all(true);

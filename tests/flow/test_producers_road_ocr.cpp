@@ -817,16 +817,9 @@ constexpr const char* kClosingBalanceEuroAsLetters =
 const std::vector<KnownMiss> kC3CalcBusinessAccountScanned = {
     {"2.245,51", kClosingBalanceEuroAsLetters}, {"2.245,51 €", kClosingBalanceEuroAsLetters}};
 const std::vector<KnownMiss> kC3RlLoanStatementScanned = {
-    {"Ανδρονίκη Σιδηροπούλου",
-     "OCR reads a speck between the label \"Δανειολήπτης:\" and the name as a lone \".\": "
-     "the label's rule, which lists the name on the text page, takes no value after it "
-     "(without the \".\" it does), and no other name rule lists it"},
     {"loans.chalkida@trapeza-aigaiou.gr",
      "OCR loses the dot of the e-mail's local part and reads it as two words (\"loans\", "
      "\"chalkida@...\"): the e-mail rule lists and paints only the word with \"@\""}};
-constexpr const char* kC3LoanNamePasses =
-    "the copy's verification does not flag the borrower's name left readable after its label "
-    "and passes the copy";
 const std::vector<KnownMiss> kC3WpWaterBillScanned = {
     {"9,60 €", "the first charge's amount on a shaded row of the striped table: OCR reads it as "
                "\"960ε\" (the comma lost, the euro sign as an epsilon), which no money rule "
@@ -1060,7 +1053,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c3_fodt_leave_request_scanned.pdf", true, {}, "c3_fodt_leave_request.pdf", true, {},
                           nullptr, true},
                  Document{"c3_rl_loan_statement_scanned.pdf", true, kC3RlLoanStatementScanned,
-                          "c3_rl_loan_statement.pdf", true, {}, kC3LoanNamePasses},
+                          "c3_rl_loan_statement.pdf", true, {}, nullptr, true},
                  Document{"c3_rl_card_receipt_scanned.pdf", true, kC3RlCardReceipt, "c3_rl_card_receipt.pdf", true},
                  Document{"c3_wp_water_bill_scanned.pdf", true, kC3WpWaterBillScanned, "c3_wp_water_bill.pdf",
                           true}),

@@ -596,6 +596,53 @@ TEST(ResidualOcrGeometry, NoValueIsReadAcrossACellsEdge) {
   }
 }
 
+// A person's name left readable after its label on the copy, a speck of the
+// scan read between them as a lone mark: the page text checks read the name
+// as the label's value, as they read it with no mark there, and place it on
+// the name's own words. A mark that ends the row leaves no name.
+TEST(ResidualOcrGeometry, APersonsNameAfterASpeckBehindItsLabelIsRead) {
+  struct Case {
+    const char* label;
+    const char* mark;  // nullptr: none
+    double mark_height;
+    bool name_after;
+  } cases[] = {
+      {"Δανειολήπτης:", nullptr, 0, true},
+      {"Δανειολήπτης:", ".", 4, true},
+      {"Δανειολήπτης:.", ".", 35, true},
+      {"Ονοματεπώνυμο:", "·", 4, true},
+      {"Εγγυητής:", ",", 5, true},
+      {"Ονοματεπώνυμο", "'", 5, true},
+      {"Δανειολήπτης:", ".", 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + (c.mark ? c.mark : "") + (c.name_after ? "" : " alone"));
+    std::vector<OcrWord> words{ocr_word(c.label, 0, 0, 12.0 * static_cast<double>(text::u32(c.label).size()), 20, {1, 1, 1})};
+    double left = words.back().width + 10;
+    if (c.mark != nullptr) {
+      words.push_back(ocr_word(c.mark, left, 20 - c.mark_height, 4, c.mark_height, {1, 1, 1}));
+      left += 14;
+    }
+    if (c.name_after) {
+      words.push_back(ocr_word("Ανδρονίκη", left, 0, 108, 20, {1, 1, 1}));
+      words.push_back(ocr_word("Σιδηροπούλου", left + 118, 0, 144, 20, {1, 1, 1}));
+    }
+    const OcrTextGeometry g = ocr_text_geometry(words, 72);
+    const std::vector<ResidualFinding> located = locate_ocr_candidates(
+        scan_page_text(g.text, 0, {}, true, all_detection_options()), g.text, g.spans);
+    const std::vector<const ResidualFinding*> names = with_text(located, "Ανδρονίκη Σιδηροπούλου");
+    if (!c.name_after) {
+      EXPECT_TRUE(std::none_of(located.begin(), located.end(),
+                               [](const ResidualFinding& h) { return h.label == "NAME"; }));
+      continue;
+    }
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0]->label, "NAME");
+    ASSERT_EQ(names[0]->bbox_parts.size(), 2u);
+    EXPECT_DOUBLE_EQ(names[0]->bbox_parts[0].x0, left);
+  }
+}
+
 TEST(ResidualOcrGeometry, BoxesArePixelsTimes72OverDpi) {
   const OcrTextGeometry g = ocr_text_geometry(std::vector<OcrWord>{ocr_word("Λέξη", 100, 50, 200, 40)}, 200);
   ASSERT_EQ(g.spans.size(), 1u);
