@@ -1013,10 +1013,11 @@ bool right_edges_lined_up(const LineBox& box, const LineBox& other) {
 // sign a few lines above or below, the word starting left of the sign, or
 // with that of figures so taken a few lines above or below (the column read
 // on down to its total), the figures carry the column's marker, set as an
-// empty marker where they end. Figures followed by a marker of their own are
-// left to it.
+// empty marker where they end. A sign glued before the figures stays theirs
+// ("-12,00" for a returned item, "+416,13" for a credit). Figures followed
+// by a marker of their own are left to it.
 void mark_swallowed_euros(const Page& page, std::vector<Evidence>& out) {
-  static const Regex cents(R"(\d{1,3}(?:\.\d{3})*,\d{2})");
+  static const Regex cents(R"([-+\x{2212}]?\d{1,3}(?:\.\d{3})*,\d{2})");
   std::vector<LineBox> signs;
   for (const Evidence& e : out) {
     if (e.kind != "CURRENCY_MARKER" || e.strength != "strong") continue;

@@ -505,18 +505,11 @@ const std::vector<KnownMiss> kJFodtApplicationScanned = {
     {"6946 392 017", "OCR reads a figure of the mobile wrong (\"6946 992 017\"): painted as read, "
                      "but the list holds the misread figures"}};
 
-// What the company's current account and the card receipt still leave,
-// with why.
+// What the company's current account still leaves, with why.
 const std::vector<KnownMiss> kC3CalcBusinessAccountHeadings = {
     {"Έδρα", "the label cell of the company's seat, left of the address cell, is listed as a "
              "one-word name by the name heuristic (the address rule takes it into the address "
              "too: \"Έδρα Ειρήνης 47, ...\")"}};
-constexpr const char* kReturnedItemAmount =
-    "a returned item's amount with a leading minus alone at the right of the receipt's column "
-    "(\"-12,00\") is listed by no money rule (written without its minus it is); the listed "
-    "\"12,00\" is the unit price beside \"1 x\" on the same line, so the signed one stays "
-    "readable; the verification reads it and blocks";
-const std::vector<KnownMiss> kC3RlCardReceipt = {{"12,00", kReturnedItemAmount}};
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
@@ -692,7 +685,7 @@ INSTANTIATE_TEST_SUITE_P(
                                kC3CalcBusinessAccountHeadings},
                       Document{"c3_fodt_leave_request.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c3_rl_loan_statement.pdf", true, {}, nullptr, false, {}, nullptr, true},
-                      Document{"c3_rl_card_receipt.pdf", true, kC3RlCardReceipt},
+                      Document{"c3_rl_card_receipt.pdf", true},
                       Document{"c3_wp_water_bill.pdf", true, {}, nullptr, false, {}, nullptr, true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
@@ -1054,7 +1047,7 @@ INSTANTIATE_TEST_SUITE_P(
                           nullptr, true},
                  Document{"c3_rl_loan_statement_scanned.pdf", true, kC3RlLoanStatementScanned,
                           "c3_rl_loan_statement.pdf", true, {}, nullptr, true},
-                 Document{"c3_rl_card_receipt_scanned.pdf", true, kC3RlCardReceipt, "c3_rl_card_receipt.pdf", true},
+                 Document{"c3_rl_card_receipt_scanned.pdf", true, {}, "c3_rl_card_receipt.pdf", true},
                  Document{"c3_wp_water_bill_scanned.pdf", true, kC3WpWaterBillScanned, "c3_wp_water_bill.pdf",
                           true}),
     [](const auto& info) {

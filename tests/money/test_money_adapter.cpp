@@ -400,6 +400,52 @@ TEST(MoneyOcrPage, FiguresWhoseBoxTookTheColumnsEuroSign) {
   }
 }
 
+// A receipt's items as a scan read them: each item's amount bare at the
+// right of its line, the total under them with its "€". A returned item's
+// amount with its sign glued before it ("-12,00", "+12,00", "−12,00")
+// lined up with the column is the column's amount like the others; set
+// short of the column's right edge it is none.
+TEST(MoneyOcrPage, ASignedAmountInAReceiptsColumn) {
+  struct Case {
+    const char* returned;
+    double x1;  // the right edge of the returned item's amount
+    bool found;
+  } cases[] = {{"-12,00", 1180, true},
+               {"+12,00", 1180, true},
+               {"−12,00", 1180, true},
+               {"12,00", 1180, true},
+               {"-12,00", 1120, false}};
+  for (const Case& c : cases) {
+    const std::vector<OcrWord> words = {
+        ocr_word("1", 120, 300, 12, 24, {1, 1, 1}),
+        ocr_word("x", 145, 306, 12, 18, {1, 1, 1}),
+        ocr_word("39,90", 170, 300, 70, 24, {1, 1, 1}),
+        ocr_word("39,90", 1110, 300, 70, 24, {1, 1, 1}),
+        ocr_word("2", 120, 360, 12, 24, {1, 1, 2}),
+        ocr_word("x", 145, 366, 12, 18, {1, 1, 2}),
+        ocr_word("8,50", 170, 360, 56, 24, {1, 1, 2}),
+        ocr_word("17,00", 1110, 360, 70, 24, {1, 1, 2}),
+        ocr_word("1", 120, 420, 12, 24, {1, 1, 3}),
+        ocr_word("x", 145, 426, 12, 18, {1, 1, 3}),
+        ocr_word("12,00", 170, 420, 70, 24, {1, 1, 3}),
+        ocr_word(c.returned, c.x1 - 80, 420, 80, 24, {1, 1, 3}),
+        ocr_word("ΣΥΝΟΛΟ", 120, 480, 110, 24, {1, 1, 4}),
+        ocr_word("44,90", 1090, 480, 70, 24, {1, 1, 4}),
+        ocr_word("€", 1165, 480, 15, 24, {1, 1, 4})};
+    bool returned = false, first = false;
+    for (const OcrFinding& f : ocr_findings(words, 1)) {
+      ASSERT_TRUE(f.finding.bbox);
+      const BBox& b = *f.finding.bbox;
+      if (b.y0 >= 410 && b.y1 <= 450 && b.x0 >= 1000) returned = true;
+      if (b.y0 >= 290 && b.y1 <= 330 && b.x0 >= 1000) first = true;
+      // The unit prices beside "x" are no amount of the column.
+      EXPECT_GE(b.x0, 1000) << c.returned << " " << c.x1;
+    }
+    EXPECT_EQ(returned, c.found) << c.returned << " " << c.x1;
+    EXPECT_TRUE(first) << c.returned;
+  }
+}
+
 // A tenant's subtotal on a shaded row of a rent list, as a scan read it:
 // the "€" before the figures read as an epsilon glued to them, the
 // thousands' dot and the decimal comma lost ("Ε121464" for "€ 1.214,64").
