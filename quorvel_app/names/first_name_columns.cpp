@@ -550,15 +550,25 @@ void proved_column_words(std::span<const OcrWord* const> words,
 }
 
 
+// The words' texts, for the name column rules: none where the words are too
+// few to hold a name's pair or the page is not Greek.
+std::optional<std::vector<std::u32string>> greek_name_texts(std::span<const OcrWord* const> words) {
+  if (words.size() < 2 || !greek_page(words)) return std::nullopt;
+  std::vector<std::u32string> raw;
+  raw.reserve(words.size());
+  for (const OcrWord* w : words) raw.push_back(text::to_u32(w->text));
+  return raw;
+}
+
 }  // namespace
 
 std::vector<ColumnNameWord> proved_row_name_words(std::span<const OcrWord* const> words,
                                                   const NameTargets& targets) {
   std::vector<ColumnNameWord> out;
+  const auto texts = greek_name_texts(words);
+  if (!texts) return out;
+  const std::vector<std::u32string>& raw = *texts;
   const std::size_t n = words.size();
-  if (n < 2 || !greek_page(words)) return out;
-  std::vector<std::u32string> raw(n);
-  for (std::size_t i = 0; i < n; ++i) raw[i] = text::to_u32(words[i]->text);
   std::set<std::size_t> taken;
   afm_row_name_words(words, raw, targets, taken, out);
   proved_column_words(words, raw, targets, taken, out);
@@ -570,10 +580,10 @@ std::vector<ColumnNameWord> proved_row_name_words(std::span<const OcrWord* const
 std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> words,
                                               const NameTargets& targets) {
   std::vector<ColumnNameWord> out;
+  const auto texts = greek_name_texts(words);
+  if (!texts) return out;
+  const std::vector<std::u32string>& raw = *texts;
   const std::size_t n = words.size();
-  if (n < 2 || !greek_page(words)) return out;
-  std::vector<std::u32string> raw(n);
-  for (std::size_t i = 0; i < n; ++i) raw[i] = text::to_u32(words[i]->text);
   // Each line's run of words [begin, end).
   const std::vector<std::pair<std::size_t, std::size_t>> runs = ocr_line_runs(words);
   // The pairs read in Greek, with the run each stands on.

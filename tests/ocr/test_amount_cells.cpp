@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "support/cell_fixtures.h"
 #include "support/ocr_fixtures.h"
 
 namespace quorvel::amount_cells {
@@ -17,11 +18,8 @@ namespace {
 
 using text::u32;
 
-OcrWord W(std::string t, double left, double top, double width, double height, LineKey key) {
-  return OcrWord{std::move(t), left, top, width, height, key, std::nullopt, {}, false, std::nullopt};
-}
-
-Image white(int w, int h) { return Image(w, h, Image::Format::Rgb, 255); }
+constexpr auto& W = fixtures::ocr_word;
+constexpr auto& white = fixtures::white_page;
 
 using FakeCropReader = fixtures::ScriptedCropReader;
 

@@ -11,6 +11,7 @@
 
 #include "base/text.h"
 #include "support/detector_support.h"  // the packaged lexicons
+#include "support/cell_fixtures.h"
 #include "support/ocr_fixtures.h"
 
 namespace quorvel::column_cells {
@@ -18,11 +19,8 @@ namespace {
 
 using text::u32;
 
-OcrWord W(std::string t, double left, double top, double width, double height, LineKey key) {
-  return OcrWord{std::move(t), left, top, width, height, key, std::nullopt, {}, false, std::nullopt};
-}
-
-Image white(int w, int h) { return Image(w, h, Image::Format::Rgb, 255); }
+constexpr auto& W = fixtures::ocr_word;
+constexpr auto& white = fixtures::white_page;
 
 using FakeCropReader = fixtures::ScriptedCropReader;
 
