@@ -72,6 +72,9 @@ struct Document {
   const char* open_passes = nullptr;
   // The verification passes a copy that leaves no planted value readable.
   bool clean_passes = false;
+  // Why the export gate still refuses the reviewed document, every person
+  // confirmed (nullptr: it must not); the road ends at the refusal.
+  const char* open_refused = nullptr;
 };
 
 const fs::path kOwnDocuments = fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "producers";
@@ -132,7 +135,13 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
   }
   EXPECT_EQ(headings, "") << "headings listed as findings";
   for (const std::string& m : headings_mended) ADD_FAILURE() << "a known heading is mended: " << m;
-  const export_flow::ExportRun run = fixtures::exported_as_main_window(review, options, true);
+  std::string refusal;
+  const export_flow::ExportRun run =
+      fixtures::exported_as_main_window(review, options, true, d.open_refused ? &refusal : nullptr);
+  if (d.open_refused != nullptr) {
+    if (run.results.empty() && !refusal.empty()) return;
+    ADD_FAILURE() << "a known refusal of the export gate is mended: " << d.open_refused;
+  }
   ASSERT_EQ(run.results.size(), 1u);
   const FileVezizeionResult& result = run.results[0];
   ASSERT_TRUE(result.succeeded()) << (result.error ? *result.error : std::string());
@@ -505,6 +514,12 @@ const std::vector<KnownMiss> kJFodtApplicationScanned = {
     {"6946 392 017", "OCR reads a figure of the mobile wrong (\"6946 992 017\"): painted as read, "
                      "but the list holds the misread figures"}};
 
+// Why the export gate refuses the medical referral of bordered boxes.
+constexpr const char* kC4RlMedicalReferralRefused =
+    "the address rule takes the box's small caption over the street into the address "
+    "(\"ΔΙΕΥΘΥΝΣΗ ΚΑΤΟΙΚΙΑΣ Αιγαίου Πελάγους 19\"), a text over two lines of the text layer "
+    "that no box is found for: the gate refuses a finding without a place on the page";
+
 // What the company's current account still leaves, with why.
 const std::vector<KnownMiss> kC3CalcBusinessAccountHeadings = {
     {"Έδρα", "the label cell of the company's seat, left of the address cell, is listed as a "
@@ -686,7 +701,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"c3_fodt_leave_request.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c3_rl_loan_statement.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c3_rl_card_receipt.pdf", true},
-                      Document{"c3_wp_water_bill.pdf", true, {}, nullptr, false, {}, nullptr, true}),
+                      Document{"c3_wp_water_bill.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      // A members' dues list and a purchase invoice register from a
+                      // spreadsheet, a car sale agreement from a word processor, a
+                      // card statement and a medical referral from a report
+                      // generator and a certificate of studies from HTML.
+                      Document{"c4_calc_club_dues.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c4_calc_invoice_register.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c4_fodt_car_sale.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c4_rl_card_statement.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c4_rl_medical_referral.pdf", true, {}, nullptr, false, {}, nullptr, false,
+                               kC4RlMedicalReferralRefused},
+                      // The verification fails the certificate's copy over the
+                      // grade average in running text ("7,42"), read as an amount.
+                      Document{"c4_wp_study_certificate.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -820,6 +848,41 @@ const std::vector<KnownMiss> kC3WpWaterBillScanned = {
     {"01/12/2025", "the period's last day, bold under its small capital label at the right of "
                    "the particulars: OCR reads it as \"1/12/202\" (the first and last figures "
                    "lost) and the label in Latin letters, so no date rule takes it"}};
+
+// What the scans of the members' dues list, the invoice register and the
+// medical referral leave readable or unlisted, with why.
+constexpr const char* kC4GivenNameAgainstRule =
+    "the given name opening the name cell is read against the cell's rule, in Latin look-alikes "
+    "or with a sign glued (\"Zwr|\", \"OAvunta\", \"ΙΘεμµιστοκλής\"): painted, but listed as read";
+constexpr const char* kC4OwedTotal =
+    "the owed column's total with a trailing minus (\"150,00-\"), in the totals row under the "
+    "label read in Latin look-alikes (\"ZYNOAO\"), is read whole on the scan but taken by no "
+    "rule (the text page lists it from its column); the verification reads it and blocks";
+constexpr const char* kC4RepeatedAfm =
+    "the supplier's ΑΦΜ, read right in every row of its column, is listed once per value on the "
+    "scan and painted at its first row only: its repeats further down are left readable (the text "
+    "page lists every row); the verification reads them and blocks";
+const std::vector<KnownMiss> kC4CalcClubDuesScanned = {
+    {"Ζωή Αργυροπούλου", kC4GivenNameAgainstRule},
+    {"Ολυμπία Γεροντίδου", kC4GivenNameAgainstRule},
+    {"Θεμιστοκλής Βαρδάκης", kC4GivenNameAgainstRule},
+    {"150,00", kC4OwedTotal},
+    {"15,00", "painted in both of its rows, but its figures stand inside the unpainted owed total "
+              "(\"150,00-\"), where the judge of the copy finds it readable"}};
+const std::vector<KnownMiss> kC4CalcInvoiceRegisterScanned = {
+    {"354614479", "the firm's ΑΦΜ in the merged cell beside its grey label cell \"ΑΦΜ\" is read on a "
+                  "line of its own under the label's (the landscape page put on a portrait A4 at "
+                  "two thirds of its size), so no label rule takes it and the nine figures alone "
+                  "are not listed; the verification reads it and blocks"},
+    {"196264760", kC4RepeatedAfm},
+    {"562528105", kC4RepeatedAfm},
+    {"736498887", kC4RepeatedAfm},
+    {"431783860", kC4RepeatedAfm}};
+const std::vector<KnownMiss> kC4RlMedicalReferralScanned = {
+    {"14025801466", "the ΑΜΚΑ under its small caption in a bordered box is read right, but the "
+                    "caption in Latin look-alikes with a comma (\"AM.KA,\"): no rule takes "
+                    "the eleven figures without their label; the verification reads them and "
+                    "blocks"}};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
@@ -1049,6 +1112,18 @@ INSTANTIATE_TEST_SUITE_P(
                           "c3_rl_loan_statement.pdf", true, {}, nullptr, true},
                  Document{"c3_rl_card_receipt_scanned.pdf", true, {}, "c3_rl_card_receipt.pdf", true},
                  Document{"c3_wp_water_bill_scanned.pdf", true, kC3WpWaterBillScanned, "c3_wp_water_bill.pdf",
+                          true},
+                 Document{"c4_calc_club_dues_scanned.pdf", true, kC4CalcClubDuesScanned, "c4_calc_club_dues.pdf",
+                          true, {}, nullptr, true},
+                 Document{"c4_calc_invoice_register_scanned.pdf", true, kC4CalcInvoiceRegisterScanned,
+                          "c4_calc_invoice_register.pdf", true, {}, nullptr, true},
+                 Document{"c4_fodt_car_sale_scanned.pdf", true, {}, "c4_fodt_car_sale.pdf", true, {}, nullptr,
+                          true},
+                 Document{"c4_rl_card_statement_scanned.pdf", true, {}, "c4_rl_card_statement.pdf", true, {},
+                          nullptr, true},
+                 Document{"c4_rl_medical_referral_scanned.pdf", true, kC4RlMedicalReferralScanned,
+                          "c4_rl_medical_referral.pdf", true, {}, nullptr, true},
+                 Document{"c4_wp_study_certificate_scanned.pdf", true, {}, "c4_wp_study_certificate.pdf",
                           true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
