@@ -169,8 +169,9 @@ namespace {
 // An address label ("Διεύθυνση:", "Διεύθυνση κατοικίας", "οδός") that ends
 // the text before a street: the labelled address is the label's own match.
 const Regex& address_label_before_re() {
-  static const Regex re(cat({"(?<!\\w)(?:διεύθυνσ\\w*(?:", H, "+κατοικίας)?|επί", H,
-                             "+της", H, "+οδού|οδός|οδού|οδό)", H, "*:?", H, "*$"}),
+  // Capitals carry no accents: "ΔΙΕΥΘΥΝΣΗ ΚΑΤΟΙΚΙΑΣ" is the same label.
+  static const Regex re(cat({"(?<!\\w)(?:διε[υύ]θυνσ\\w*(?:", H, "+κατοικ[ιί]ας)?|επ[ιί]", H,
+                             "+της", H, "+οδο[υύ]|οδ[οό]ς|οδο[υύ]|οδ[οό])", H, "*:?", H, "*$"}),
                         kIgnoreCase);
   return re;
 }

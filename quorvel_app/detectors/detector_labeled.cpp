@@ -177,11 +177,26 @@ std::vector<std::u32string> find_labeled(std::u32string_view text, const Labeled
         // after the label or the colon that ends it: words further along its
         // line are other cells (a header row's last headings over the next
         // row's serial number), and a value of the next line opens that line.
+        // A caption that is all its line holds ("ΔΙΕΥΘΥΝΣΗ ΚΑΤΟΙΚΙΑΣ" over
+        // "Αιγαίου Πελάγους 19") stands over its value: the street is the next
+        // line's opening alone, none of the caption's words with it.
         if (&pattern == &DIR_ADDRESS_PATTERN()) {
           const std::ptrdiff_t after = label_word_end(lines[i], *text_label_pos(lines[i], pattern));
+          const bool caption = context_fields::ends_with_address_label(lines[i]);
           std::erase_if(matches, [&](const LabeledMatch& m) {
-            return m.start < line_end && m.start > after && !after_colon(lines[i], m.start);
+            return m.start < line_end &&
+                   (caption || (m.start > after && !after_colon(lines[i], m.start)));
           });
+          if (caption && matches.empty()) {
+            const auto opens = static_cast<std::size_t>(line_end + 1);
+            const std::size_t street = joined.find_first_not_of(U" \t", opens);
+            for (const Match& m : pattern.value_re->finditer(joined, opens)) {
+              if (static_cast<std::size_t>(m.start()) != street) continue;
+              if (context_fields::month_dated(m.group())) continue;
+              matches.push_back({std::u32string(text::strip(m.group())), m.start(), m.end(),
+                                 std::nullopt, std::nullopt});
+            }
+          }
         }
       }
     }

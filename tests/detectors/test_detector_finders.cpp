@@ -58,7 +58,12 @@ TEST(Finders, TableOfExamples) {
       {find_dir_addresses, "dir", "Διεύθυνση: Πατησίων 76", {"Πατησίων 76"}},
       // A label whose own line reads no street takes the street that opens
       // the next line, never the next row's number.
-      {find_dir_addresses, "dir", "Διεύθυνση\nΑγίου Νικολάου 42", {"Διεύθυνση Αγίου Νικολάου 42"}},
+      // A caption over its value: the street alone, in any case.
+      {find_dir_addresses, "dir", "Διεύθυνση\nΑγίου Νικολάου 42", {"Αγίου Νικολάου 42"}},
+      {find_dir_addresses, "dir", "ΔΙΕΥΘΥΝΣΗ ΚΑΤΟΙΚΙΑΣ\nΑιγαίου Πελάγους 19, 153 41 Αγία",
+       {"Αιγαίου Πελάγους 19"}},
+      {find_dir_addresses, "dir", "Διεύθυνση κατοικίας:\nΑιγαίου Πελάγους 19", {"Αιγαίου Πελάγους 19"}},
+      {find_addresses, "address", "ΔΙΕΥΘΥΝΣΗ ΚΑΤΟΙΚΙΑΣ\nΑιγαίου Πελάγους 19, 153 41 Αγία", {}},
       {find_dir_addresses, "dir", "Διεύθυνση «ΙγίουΝικολάυ42Σ Τ.-Κ. μα\n. ΗΑ 102119 3", {}},
       {find_dir_addresses, "dir", "Διεύθυνση\tΤ.Κ.\nΙΡ\t10.42.7.19", {}},
       {find_registry_numbers, "registry", "Α.Μ. ΤΕΕ 12345", {"12345"}},

@@ -72,9 +72,6 @@ struct Document {
   const char* open_passes = nullptr;
   // The verification passes a copy that leaves no planted value readable.
   bool clean_passes = false;
-  // Why the export gate still refuses the reviewed document, every person
-  // confirmed (nullptr: it must not); the road ends at the refusal.
-  const char* open_refused = nullptr;
 };
 
 const fs::path kOwnDocuments = fs::path(QUORVEL_SOURCE_DIR) / "tests" / "data" / "producers";
@@ -135,13 +132,7 @@ TEST_P(ProducersRoad, EveryPlantedValueIsListedAndPainted) {
   }
   EXPECT_EQ(headings, "") << "headings listed as findings";
   for (const std::string& m : headings_mended) ADD_FAILURE() << "a known heading is mended: " << m;
-  std::string refusal;
-  const export_flow::ExportRun run =
-      fixtures::exported_as_main_window(review, options, true, d.open_refused ? &refusal : nullptr);
-  if (d.open_refused != nullptr) {
-    if (run.results.empty() && !refusal.empty()) return;
-    ADD_FAILURE() << "a known refusal of the export gate is mended: " << d.open_refused;
-  }
+  const export_flow::ExportRun run = fixtures::exported_as_main_window(review, options, true);
   ASSERT_EQ(run.results.size(), 1u);
   const FileVezizeionResult& result = run.results[0];
   ASSERT_TRUE(result.succeeded()) << (result.error ? *result.error : std::string());
@@ -514,12 +505,6 @@ const std::vector<KnownMiss> kJFodtApplicationScanned = {
     {"6946 392 017", "OCR reads a figure of the mobile wrong (\"6946 992 017\"): painted as read, "
                      "but the list holds the misread figures"}};
 
-// Why the export gate refuses the medical referral of bordered boxes.
-constexpr const char* kC4RlMedicalReferralRefused =
-    "the address rule takes the box's small caption over the street into the address "
-    "(\"ΔΙΕΥΘΥΝΣΗ ΚΑΤΟΙΚΙΑΣ Αιγαίου Πελάγους 19\"), a text over two lines of the text layer "
-    "that no box is found for: the gate refuses a finding without a place on the page";
-
 // What the company's current account still leaves, with why.
 const std::vector<KnownMiss> kC3CalcBusinessAccountHeadings = {
     {"Έδρα", "the label cell of the company's seat, left of the address cell, is listed as a "
@@ -710,8 +695,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"c4_calc_invoice_register.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c4_fodt_car_sale.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c4_rl_card_statement.pdf", true, {}, nullptr, false, {}, nullptr, true},
-                      Document{"c4_rl_medical_referral.pdf", true, {}, nullptr, false, {}, nullptr, false,
-                               kC4RlMedicalReferralRefused},
+                      Document{"c4_rl_medical_referral.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       // The verification fails the certificate's copy over the
                       // grade average in running text ("7,42"), read as an amount.
                       Document{"c4_wp_study_certificate.pdf", true}),

@@ -231,8 +231,7 @@ bool boxes_overlap(const Finding& a, const Finding& b) {
 }
 
 export_flow::ExportRun exported_as_main_window(const FileReview& review,
-                                               const DetectionOptions& options, bool full,
-                                               std::string* refusal_out) {
+                                               const DetectionOptions& options, bool full) {
   export_flow::ExportSnapshot snapshot;
   snapshot.options = options;
   snapshot.name_targets = combined_name_targets({}, {});
@@ -246,11 +245,7 @@ export_flow::ExportRun exported_as_main_window(const FileReview& review,
   };
   std::optional<export_flow::ExportRun> run = export_flow::run_export(snapshot, callbacks);
   if (!run) {
-    if (refusal_out != nullptr) {
-      *refusal_out = refusal;
-    } else {
-      ADD_FAILURE() << "the export gate refused: " << refusal;
-    }
+    ADD_FAILURE() << "the export gate refused: " << refusal;
     return {};
   }
   return std::move(*run);

@@ -88,12 +88,9 @@ MainWindowAnalysis analysed_as_main_window(const std::filesystem::path& pdf,
 bool boxes_overlap(const Finding& a, const Finding& b);
 
 // The export of one reviewed document as the main window's worker runs it,
-// in the simple mode, with or without the verification of the copy. A
-// refusal of the export gate is a test failure, unless `refusal` is given:
-// then it holds the gate's message and the run is empty.
+// in the simple mode, with or without the verification of the copy.
 export_flow::ExportRun exported_as_main_window(const FileReview& review,
-                                               const DetectionOptions& options, bool full,
-                                               std::string* refusal = nullptr);
+                                               const DetectionOptions& options, bool full);
 
 // The residual hits of an export run's outputs, one line each.
 std::string residual_hits_of(const export_flow::ExportRun& run);
