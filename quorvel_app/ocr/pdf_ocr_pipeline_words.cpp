@@ -15,6 +15,7 @@
 #include "detectors/detector_iban.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
+#include "ocr/address_stops.h"
 #include "ocr/dark_ground.h"
 #include "ocr/euro_sign_shapes.h"
 #include "ocr/figure_pieces.h"
@@ -615,6 +616,9 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   // A euro sign after an amount read as a six is written as the sign.
   const std::uint8_t dark_level = page_dark_level(image);
   words = with_euro_signs_read_as_six(image, std::move(words), dark_level);
+  // An e-mail address cut where the engine dropped a full stop's dot, or
+  // read it as another sign, is read as the one word it is.
+  words = with_address_stops_joined(image, std::move(words), dark_level);
 
   words = recover_labeled_ocr(image, words);
   words = reread_iban_cells(image, std::move(words));

@@ -238,6 +238,13 @@ class OutputScan {
         hits.push_back(std::move(street));
       }
     }
+    // A piece of a painted e-mail address cut off beside its paint.
+    if (options_.emails) {
+      for (ResidualFinding& piece :
+           residual_scan::email_piece_hits(*words, p, args_.dpi, known_, proved, hits)) {
+        hits.push_back(std::move(piece));
+      }
+    }
     // A short known figure counts only at its own place.
     residual_scan::keep_short_values_at_their_place(hits, known_);
     // An amount left readable among the painted cells of its column, or a

@@ -356,6 +356,8 @@ inline constexpr std::string_view PARTIAL_KNOWN_LABEL = "μέρος γνωστο
 // (a label, a trigger, an anti-context word) or of the tax offices, or the
 // stem of one: an ordinary word of the documents, never a value's own.
 bool label_lexicon_word(std::u32string_view folded);
+// The same for a whole word of the lexicon alone, no stem: "mail", not "m".
+bool whole_label_lexicon_word(std::u32string_view folded);
 
 // The readings of an OCR page of the output that hold a substantial part of
 // a painted value of that page (`known`: its text, kind and boxes in
@@ -396,6 +398,10 @@ BBox points_of(const OcrWord& w, int dpi);
 // already.
 bool held(std::span<const ResidualFinding> hits, int page_number, const BBox& reading,
           const std::u32string& folded);
+
+// Whether half of the reading's box (points) or more lies inside one box of
+// the proved paint (`proved`, render pixels at `dpi`).
+bool on_proved_paint(const BBox& reading, std::span<const Box> proved, int dpi);
 
 // A sure hit of a page's OCR words: `text` read as a value of `type` on the
 // boxes `parts` (points), found by the rule `evidence`.
@@ -440,6 +446,29 @@ std::vector<ResidualFinding> street_hits(std::span<const OcrWord> words, int pag
                                          std::span<const Finding> known,
                                          std::span<const Box> proved,
                                          std::span<const ResidualFinding> hits);
+
+// ------------------------------------------------------------ pieces of painted e-mails
+
+// The pieces of a painted e-mail address that an OCR page of the output
+// leaves readable beside the paint, as a scan's reading cuts an address at
+// a full stop it drops: a word of Latin letters, figures and "_+-" (full
+// stops only between them, one sign read for the stop after it allowed, a
+// Latin letter among them; one letter, or four or more) that opens its run
+// (the word before it on its line, when a word space and a half or less
+// away, holds no letter, ends in a colon or is a whole label word: not a
+// sentence's word run on to the address) and whose right edge stands at
+// most its height before the left edge of a known e-mail's box (`known`,
+// points; a quarter of its height into the box allowed), on its row (half
+// its height shared, at most a quarter taller than the box), no word of its
+// line between it and the box, of three letters or more no whole word of
+// the label lexicon (whole_label_lexicon_word: "Email"), outside the proved
+// paint (on_proved_paint) and where no hit of `hits` holds it at its place. Each gives one EMAIL OCR
+// hit on its word, its text as read, with the evidence
+// "email_piece_beside_paint". `words` are the page read in render pixels.
+std::vector<ResidualFinding> email_piece_hits(std::span<const OcrWord> words, int page_number,
+                                              int dpi, std::span<const Finding> known,
+                                              std::span<const Box> proved,
+                                              std::span<const ResidualFinding> hits);
 
 // ------------------------------------------------------------ amounts among painted cells
 

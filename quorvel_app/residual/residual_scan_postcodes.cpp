@@ -41,20 +41,6 @@ const Regex& whole_postcode_re() {
 }
 
 
-// Half of the reading's box or more lies inside a box of the proved paint
-// (render pixels).
-bool on_proved_paint(const BBox& reading, std::span<const Box> proved, int dpi) {
-  const double k = dpi / 72.0;
-  const Box r{reading.x0 * k, reading.y0 * k, reading.x1 * k, reading.y1 * k};
-  const double area = (r.x1 - r.x0) * (r.y1 - r.y0);
-  if (!(area > 0)) return false;
-  return std::any_of(proved.begin(), proved.end(), [&](const Box& p) {
-    const double w = std::min(r.x1, p.x1) - std::max(r.x0, p.x0);
-    const double h = std::min(r.y1, p.y1) - std::max(r.y0, p.y0);
-    return w > 0 && h > 0 && w * h * 2 >= area;
-  });
-}
-
 // The boxes of a known finding, in points.
 std::vector<BBox> boxes_of(const Finding& f) {
   if (!f.bbox_parts.empty()) return f.bbox_parts;
@@ -191,6 +177,18 @@ std::vector<ResidualFinding> street_hits(std::span<const OcrWord> words, int pag
     }
   }
   return found;
+}
+
+bool on_proved_paint(const BBox& reading, std::span<const Box> proved, int dpi) {
+  const double k = dpi / 72.0;
+  const Box r{reading.x0 * k, reading.y0 * k, reading.x1 * k, reading.y1 * k};
+  const double area = (r.x1 - r.x0) * (r.y1 - r.y0);
+  if (!(area > 0)) return false;
+  return std::any_of(proved.begin(), proved.end(), [&](const Box& p) {
+    const double w = std::min(r.x1, p.x1) - std::max(r.x0, p.x0);
+    const double h = std::min(r.y1, p.y1) - std::max(r.y0, p.y0);
+    return w > 0 && h > 0 && w * h * 2 >= area;
+  });
 }
 
 BBox points_of(const OcrWord& w, int dpi) {

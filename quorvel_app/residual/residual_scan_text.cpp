@@ -369,6 +369,10 @@ bool label_lexicon_word(std::u32string_view folded) {
   return !folded.empty() && word_or_stem(label_words(), std::u32string(folded));
 }
 
+bool whole_label_lexicon_word(std::u32string_view folded) {
+  return label_words().contains(std::u32string(folded));
+}
+
 std::vector<Occurrence> folded_occurrences(std::u32string_view text, std::u32string_view value) {
   const FoldedText folded_value = fold_for_comparison(value);
   if (folded_value.key.size() < MIN_FOLDED_VALUE_LEN) return {};

@@ -821,10 +821,6 @@ constexpr const char* kClosingBalanceEuroAsLetters =
     "the verification reads them and blocks";
 const std::vector<KnownMiss> kC3CalcBusinessAccountScanned = {
     {"2.245,51", kClosingBalanceEuroAsLetters}, {"2.245,51 €", kClosingBalanceEuroAsLetters}};
-const std::vector<KnownMiss> kC3RlLoanStatementScanned = {
-    {"loans.chalkida@trapeza-aigaiou.gr",
-     "OCR loses the dot of the e-mail's local part and reads it as two words (\"loans\", "
-     "\"chalkida@...\"): the e-mail rule lists and paints only the word with \"@\""}};
 const std::vector<KnownMiss> kC3WpWaterBillScanned = {
     {"9,60 €", "the first charge's amount on a shaded row of the striped table: OCR reads it as "
                "\"960ε\" (the comma lost, the euro sign as an epsilon), which no money rule "
@@ -1092,7 +1088,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "c3_calc_business_account.pdf", true},
                  Document{"c3_fodt_leave_request_scanned.pdf", true, {}, "c3_fodt_leave_request.pdf", true, {},
                           nullptr, true},
-                 Document{"c3_rl_loan_statement_scanned.pdf", true, kC3RlLoanStatementScanned,
+                 Document{"c3_rl_loan_statement_scanned.pdf", true, {},
                           "c3_rl_loan_statement.pdf", true, {}, nullptr, true},
                  Document{"c3_rl_card_receipt_scanned.pdf", true, {}, "c3_rl_card_receipt.pdf", true},
                  Document{"c3_wp_water_bill_scanned.pdf", true, kC3WpWaterBillScanned, "c3_wp_water_bill.pdf",
