@@ -129,6 +129,48 @@ std::optional<ViewReading> view_reading(const sr::WordTable& table, const std::a
   return out;
 }
 
+// How far in from the ink's and the paper's level a steepened view's
+// contrast runs, as a share of the span between them.
+constexpr double kSteepShare = 0.2;
+
+// `grey` with the middle of the span between its darkest level and its
+// median level (the paper) stretched over the whole range: the levels up
+// to kSteepShare of the span above the darkest become black, those from
+// kSteepShare below the median white. Unchanged when the span is empty.
+Image steepened(Image grey) {
+  std::array<int, 256> counts{};
+  int darkest = 255;
+  for (int y = 0; y < grey.height(); ++y) {
+    const std::uint8_t* row = grey.row(y);
+    for (int x = 0; x < grey.width(); ++x) {
+      ++counts[row[x]];
+      darkest = std::min<int>(darkest, row[x]);
+    }
+  }
+  const long long half = (static_cast<long long>(grey.width()) * grey.height() + 1) / 2;
+  long long seen = 0;
+  int paper = 255;
+  for (int v = 0; v < 256; ++v) {
+    seen += counts[static_cast<std::size_t>(v)];
+    if (seen >= half) {
+      paper = v;
+      break;
+    }
+  }
+  const double span = paper - darkest;
+  const double lo = darkest + kSteepShare * span;
+  const double hi = paper - kSteepShare * span;
+  if (!(hi > lo)) return grey;
+  for (int y = 0; y < grey.height(); ++y) {
+    std::uint8_t* row = grey.row(y);
+    for (int x = 0; x < grey.width(); ++x) {
+      const double level = (row[x] - lo) * 255.0 / (hi - lo);
+      row[x] = static_cast<std::uint8_t>(std::clamp(level, 0.0, 255.0));
+    }
+  }
+  return grey;
+}
+
 // A replacement of page words by the words of a crop reading.
 struct Replacement {
   std::vector<std::size_t> old_positions;
@@ -624,6 +666,18 @@ std::optional<CellAmount> read_cell_amount(const Image& image, const CellBox& ce
         return CellAmount{(*view)->parts, (*view)->figures};
       }
     }
+  }
+  // The grey views of a blurred scan may read a cell's figures as letters
+  // at every scale ("FASE" for "7,13 €") where the thresholded view reads
+  // them: the soft edges of the glyphs run them together. Where only the
+  // thresholded view reads an amount, the grey view with its contrast
+  // steepened is read too, and stands with it where the two agree.
+  if (threshold && !grey && !channel) {
+    check_cancelled();
+    const Image big = sr::enlarge(steepened(views.view(0)), scale);
+    const sr::WordTable table = recognize ? recognize(big) : sr::read_crop_words(big);
+    check_cancelled();
+    if (auto amount = agreed(view_reading(table, bounds, scale), threshold)) return amount;
   }
   return std::nullopt;
 }

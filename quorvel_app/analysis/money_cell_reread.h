@@ -91,8 +91,13 @@ struct CellAmount {
 // reads them with a confidence of 85 or more and no view reads other
 // figures as an amount at 80 or more, or when `page_figures` (the page's
 // own reading of the cell's figures) is given and one view reads them at
-// 80 or more, no view reading other figures at 80 or more. Polls
-// cancellation between reads.
+// 80 or more, no view reading other figures at 80 or more. Failing all
+// that, where the thresholded view alone reads an amount, the grey view is
+// read once more with its contrast steepened (the middle three fifths of
+// the span between its darkest level and its median stretched over the
+// whole range: a blurred scan's soft glyph edges run figures together into
+// letters), and the reading is accepted where it and the thresholded one
+// agree as two views do above. Polls cancellation between reads.
 std::optional<CellAmount> read_cell_amount(const Image& image, const CellBox& cell,
                                            const structured_ocr_recovery::Recognizer& recognize,
                                            std::optional<CellAmount>* unanimous = nullptr,

@@ -299,4 +299,248 @@ std::vector<OcrWord> reread_amount_cells(const Image& image, std::vector<OcrWord
   return out;
 }
 
+namespace {
+
+// The blank between a row's label and its cell, in the line's heights.
+constexpr double kLabelGapHeights = 2.0;
+
+// The fewest letters of a row's label.
+constexpr std::size_t kLabelLetters = 3;
+
+// The fewest sound rows that make a table of a garbled row.
+constexpr std::size_t kSoundRows = 2;
+
+// How much longer than the shortest a table's step from row to row may be,
+// and the longest step, in the cells' heights.
+constexpr double kStepShare = 1.5;
+constexpr double kMostStepHeights = 4.0;
+
+constexpr char32_t kEuro = U'\u20ac';
+
+std::u32string_view without_glued_euro(std::u32string_view t) {
+  if (t.size() > 1 && t.back() == kEuro) t.remove_suffix(1);
+  return t;
+}
+
+// The length of the longest common subsequence of `a` and `b`.
+std::size_t common_figures(std::u32string_view a, std::u32string_view b) {
+  std::vector<std::size_t> row(b.size() + 1, 0);
+  for (const char32_t c : a) {
+    std::size_t diagonal = 0;
+    for (std::size_t j = 0; j < b.size(); ++j) {
+      const std::size_t up = row[j + 1];
+      row[j + 1] = c == b[j] ? diagonal + 1 : std::max(row[j + 1], row[j]);
+      diagonal = up;
+    }
+  }
+  return row[b.size()];
+}
+
+std::vector<std::u32string> texts_of(const std::vector<OcrWord>& words,
+                                     const std::vector<std::size_t>& indices) {
+  std::vector<std::u32string> out;
+  for (const std::size_t i : indices) out.push_back(text::to_u32(words[i].text));
+  return out;
+}
+
+// An amount with cents, a euro sign after it as a word of its own or
+// glued to it allowed.
+bool sound_cell(std::vector<std::u32string> texts) {
+  if (texts.size() == 2 && texts.back() == std::u32string(1, kEuro)) texts.pop_back();
+  return texts.size() == 1 && whole_amount(without_glued_euro(texts.front()));
+}
+
+std::size_t figure_count(const std::vector<std::u32string>& texts) {
+  std::size_t n = 0;
+  for (const std::u32string& t : texts) n += figures_of(t).size();
+  return n;
+}
+
+// A row of the page and where it stands.
+struct Row {
+  LabelRow parts;
+  double label_left = 0;
+  double cell_right = 0;
+  double cell_top = 0;
+  double height = 0;
+  bool sound = false;
+  bool garbled = false;
+};
+
+}  // namespace
+
+std::optional<LabelRow> label_row(const std::vector<OcrWord>& words,
+                                  const std::vector<std::size_t>& line) {
+  std::vector<std::size_t> kept;
+  std::vector<double> heights;
+  for (const std::size_t i : line) {
+    if (words[i].width > 0 && words[i].height > 0) {
+      kept.push_back(i);
+      heights.push_back(words[i].height);
+    }
+  }
+  if (kept.size() < 2) return std::nullopt;
+  const double height = median(heights);
+  std::erase_if(kept, [&](std::size_t i) { return words[i].height <= kStrokeHeights * height; });
+  std::stable_sort(kept.begin(), kept.end(),
+                   [&](std::size_t a, std::size_t b) { return words[a].left < words[b].left; });
+  std::size_t cut = 0;
+  double widest = 0;
+  for (std::size_t k = 1; k < kept.size(); ++k) {
+    const double gap = words[kept[k]].left - right_of(words[kept[k - 1]]);
+    if (gap > widest) {
+      widest = gap;
+      cut = k;
+    }
+  }
+  if (cut == 0 || widest < kLabelGapHeights * height) return std::nullopt;
+  LabelRow row;
+  row.label.assign(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(cut));
+  row.cell.assign(kept.begin() + static_cast<std::ptrdiff_t>(cut), kept.end());
+  std::size_t letters = 0;
+  for (const std::u32string& t : texts_of(words, row.label)) {
+    letters += static_cast<std::size_t>(
+        std::count_if(t.begin(), t.end(), [](char32_t c) { return text::is_alpha(c); }));
+  }
+  if (letters < kLabelLetters) return std::nullopt;
+  return row;
+}
+
+std::optional<std::u32string> row_amount_of_readings(
+    std::u32string_view page, const std::vector<std::vector<std::u32string>>& crops) {
+  std::optional<std::u32string> agreed;
+  for (const std::vector<std::u32string>& crop : crops) {
+    std::vector<std::u32string> amounts;
+    for (const std::u32string& w : crop) {
+      std::u32string_view t = bare(w);
+      while (!t.empty() && !ascii_digit(t.front()) && !sign(t.front()) &&
+             !text::is_alnum(t.front())) {
+        t.remove_prefix(1);
+      }
+      t = without_glued_euro(t);
+      if (whole_amount(t)) amounts.emplace_back(t);
+    }
+    if (amounts.size() != 1 || (agreed && *agreed != amounts.front())) return std::nullopt;
+    agreed = amounts.front();
+  }
+  if (!agreed) return std::nullopt;
+  const std::u32string page_figures = figures_of(page);
+  const std::u32string amount_figures = figures_of(*agreed);
+  if (page_figures.size() > amount_figures.size() + 1 ||
+      common_figures(page_figures, amount_figures) + 1 < amount_figures.size()) {
+    return std::nullopt;
+  }
+  return agreed;
+}
+
+std::vector<OcrWord> reread_label_row_amounts(const Image& image, std::vector<OcrWord> words,
+                                              const CropReader& read) {
+  std::vector<std::vector<std::size_t>> lines;
+  std::map<LineKey, std::size_t> line_of;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const auto [at, added] = line_of.try_emplace(words[i].line_key, lines.size());
+    if (added) lines.emplace_back();
+    lines[at->second].push_back(i);
+  }
+  std::vector<Row> rows;
+  for (const std::vector<std::size_t>& line : lines) {
+    std::optional<LabelRow> parts = label_row(words, line);
+    if (!parts) continue;
+    Row row;
+    row.label_left = words[parts->label.front()].left;
+    row.cell_right = right_of(words[parts->cell.back()]);
+    row.cell_top = words[parts->cell.front()].top;
+    for (const std::size_t i : parts->cell) {
+      row.cell_top = std::min(row.cell_top, words[i].top);
+      row.height = std::max(row.height, words[i].height);
+    }
+    const std::vector<std::u32string> cell = texts_of(words, parts->cell);
+    row.sound = sound_cell(cell);
+    // A cell that holds an amount read whole among other words is left
+    // alone: its amount is a word of its own already.
+    row.garbled = !row.sound && figure_count(cell) >= 3 &&
+                  std::none_of(cell.begin(), cell.end(), [](const std::u32string& t) {
+                    return whole_amount(without_glued_euro(t));
+                  });
+    row.parts = std::move(*parts);
+    rows.push_back(std::move(row));
+  }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Row& a, const Row& b) { return a.cell_top < b.cell_top; });
+  // Whether the rows around garbled row `g` that line up with it make a
+  // table with two sound rows.
+  const auto in_table = [&](std::size_t g) {
+    const Row& row = rows[g];
+    std::vector<std::size_t> aligned;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const double h = std::max(row.height, rows[k].height);
+      if (std::abs(rows[k].label_left - row.label_left) <= h &&
+          std::abs(rows[k].cell_right - row.cell_right) <= h) {
+        aligned.push_back(k);
+      }
+    }
+    const std::size_t at =
+        static_cast<std::size_t>(std::find(aligned.begin(), aligned.end(), g) - aligned.begin());
+    const auto step = [&](std::size_t k) {  // from aligned[k - 1] to aligned[k]
+      return rows[aligned[k]].cell_top - rows[aligned[k - 1]].cell_top;
+    };
+    const auto near = [&](std::size_t k) {
+      return step(k) <=
+             kMostStepHeights * std::max(rows[aligned[k]].height, rows[aligned[k - 1]].height);
+    };
+    std::size_t first = at;
+    while (first > 0 && near(first)) --first;
+    std::size_t last = at;
+    while (last + 1 < aligned.size() && near(last + 1)) ++last;
+    if (last == first) return false;
+    double shortest = step(first + 1);
+    double longest = shortest;
+    std::size_t sound = 0;
+    for (std::size_t k = first; k <= last; ++k) {
+      if (k > first) {
+        shortest = std::min(shortest, step(k));
+        longest = std::max(longest, step(k));
+      }
+      sound += rows[aligned[k]].sound;
+    }
+    return sound >= kSoundRows && shortest > 0 && longest <= kStepShare * shortest;
+  };
+  std::set<std::size_t> dropped;
+  std::vector<const Row*> garbled;
+  for (std::size_t g = 0; g < rows.size(); ++g) {
+    if (rows[g].garbled && in_table(g)) garbled.push_back(&rows[g]);
+  }
+  std::stable_sort(garbled.begin(), garbled.end(), [](const Row* a, const Row* b) {
+    return *std::min_element(a->parts.cell.begin(), a->parts.cell.end()) <
+           *std::min_element(b->parts.cell.begin(), b->parts.cell.end());
+  });
+  if (garbled.size() > MOST_AMOUNT_CELL_REREADS) garbled.resize(MOST_AMOUNT_CELL_REREADS);
+  for (const Row* row : garbled) {
+    const std::vector<std::size_t>& cell = row->parts.cell;
+    std::u32string page;
+    for (const std::u32string& t : texts_of(words, cell)) page += t;
+    const OcrWord box = union_of(words, cell);
+    const auto value = row_amount_of_readings(page, crop_texts(image, box, read));
+    if (!value) continue;
+    const std::size_t first = *std::min_element(cell.begin(), cell.end());
+    const LineKey line = words[cell.front()].line_key;
+    const bool edge_before = words[cell.front()].edge_before;
+    OcrWord& word = words[first];
+    word = box;
+    word.line_key = line;
+    word.text = text::to_utf8(*value);
+    word.edge_before = edge_before;
+    for (const std::size_t i : cell) {
+      if (i != first) dropped.insert(i);
+    }
+  }
+  if (dropped.empty()) return words;
+  std::vector<OcrWord> out;
+  out.reserve(words.size() - dropped.size());
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (!dropped.contains(i)) out.push_back(std::move(words[i]));
+  }
+  return out;
+}
+
 }  // namespace quorvel::amount_cells

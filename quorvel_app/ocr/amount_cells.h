@@ -68,4 +68,53 @@ std::optional<std::u32string> amount_of_readings(std::u32string_view page,
 std::vector<OcrWord> reread_amount_cells(const Image& image, std::vector<OcrWord> words,
                                          const CropReader& read = read_line_crop);
 
+// A two-column table of covers or charges: each row a label of letters at
+// the left and its amount at the right, a rule under every row. The page
+// reading takes the rule under a cell's figures into them and reads the
+// cell as figures run together, the euro sign read as a figure ("2500006."
+// for "2.500,00 €") or the first figure as a letter ("η 80.000.006."),
+// while the table may hold too few cells read whole to make a column of
+// amounts for reread_amount_cells.
+//
+// A row is the words of a line, flat strokes left out (no taller than a
+// quarter of the median height of the line's words: a rule read as
+// letters), cut at their widest blank, which is two such heights at least:
+// the label before it, three letters at least, and the cell after it
+// (word indices, left to right). A cell is sound when it reads an amount
+// with cents (whole_amount), a euro sign after it, as a word or glued,
+// allowed; it is garbled when it holds three figures or more, none of its
+// words such an amount. A garbled row belongs to a table when, with it,
+// the rows whose labels start within one height of its label and whose
+// cells end within one height of its cell (the engine now and then boxes
+// a euro sign short) stand one under another at a steady pitch, no step
+// more than half as long again as the shortest nor longer than four
+// heights, two of them sound at least.
+struct LabelRow {
+  std::vector<std::size_t> label;
+  std::vector<std::size_t> cell;
+};
+
+// The row of the words `line` (indices into `words`), or none.
+std::optional<LabelRow> label_row(const std::vector<OcrWord>& words,
+                                  const std::vector<std::size_t>& line);
+
+// The amount that the crop readings of a garbled row's cell decide: every
+// reading holds exactly one amount with cents (a speck before it and a
+// euro sign glued after it left out), the same in all; and the page's
+// reading `page` holds that amount's figures in their order, one of them at
+// most left out or read as something else, and one figure more at most
+// (the euro sign read as a figure adds one, a figure read as a letter
+// drops one). None otherwise.
+std::optional<std::u32string> row_amount_of_readings(
+    std::u32string_view page, const std::vector<std::vector<std::u32string>>& crops);
+
+// `words` with the garbled cells of two-column tables of covers or charges
+// (see LabelRow) read again on their crops, as they stand and enlarged
+// twice, up to MOST_AMOUNT_CELL_REREADS of them in page order: where the
+// readings decide one amount (row_amount_of_readings) the cell's words
+// become one word that reads it, over their boxes, on the first one's line.
+// Every other word stays as it is.
+std::vector<OcrWord> reread_label_row_amounts(const Image& image, std::vector<OcrWord> words,
+                                              const CropReader& read = read_line_crop);
+
 }  // namespace quorvel::amount_cells

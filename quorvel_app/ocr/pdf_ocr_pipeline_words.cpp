@@ -628,6 +628,9 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   words = column_cells::reread_column_cells(image, std::move(words));
   // So is a garbled cell of a column of amounts read whole around it.
   words = amount_cells::reread_amount_cells(image, std::move(words));
+  // And a garbled amount beside its row's label in a table of covers or
+  // charges, whose rows line up with amounts read whole.
+  words = amount_cells::reread_label_row_amounts(image, std::move(words));
   words = privacy_layout_fields::recover_layout_words(image, words);
 
   CellRecoveryStep cells;

@@ -148,8 +148,19 @@ TEST(ReadCellAmount, TwoViewsMustReadTheSameAmountAndOneSurelyOrOneAloneVerySure
       {"no view reads an amount", {{at("e2227", 95)}, {at("e2227", 95)}}, nullptr, 2},
       {"the thresholded view alone reads it surely, the grey ones letters",
        {{at("sy", 17), at("4", 29, 130, 20)}, {at("1.721,11", 92)}, {at("sy", 17)}}, "1.721,11", 3},
-      {"one view alone, not sure enough",
-       {{at("Med", 20)}, {at("1.721,11", 80)}, {at("Med", 20)}}, nullptr, 3},
+      // Where the thresholded view alone reads an amount, the grey view is
+      // read once more with its contrast steepened; it stands with the
+      // thresholded view where the two agree.
+      {"one view alone, not sure enough, the steepened view reads letters",
+       {{at("Med", 20)}, {at("1.721,11", 80)}, {at("Med", 20)}, {at("Med", 40)}}, nullptr, 4},
+      {"the steepened view agrees with the thresholded one",
+       {{at("FASE", 88)}, {at("7,13", 79), at("€", 79, 130, 20)}, {at("FASE", 88)},
+        {at("7,13", 85), at("€", 87, 130, 20)}},
+       "7,13", 4},
+      {"the steepened view reads other figures",
+       {{at("FASE", 88)}, {at("7,13", 79)}, {at("FASE", 88)}, {at("7,18", 85)}}, nullptr, 4},
+      {"the two agree, neither sure",
+       {{at("FASE", 88)}, {at("7,13", 70)}, {at("FASE", 88)}, {at("7,13", 75)}}, nullptr, 4},
       {"a sure view stands against unsure look-alike figures",
        {{at("-193,62", 59)}, {at("-193,82", 90)}, {at("-193,62", 59)}}, "-193,82", 3},
       {"a sure view against other figures read nearly as surely",
@@ -207,6 +218,34 @@ TEST(ReadCellAmount, TwoViewsMustReadTheSameAmountAndOneSurelyOrOneAloneVerySure
   Views none{{}};
   EXPECT_FALSE(read_cell_amount(image, CellBox{350, 100, 450, 130}, none.recognizer()));
   EXPECT_EQ(none.calls, 0);
+}
+
+TEST(ReadCellAmount, TheSteepenedViewTurnsTheLevelsNearInkBlackAndNearPaperWhite) {
+  // A cell of paper at 230 holding ink at 30 and two greys: 60, a fifth of
+  // the span above the ink, and 200, under a fifth below the paper.
+  Image image = fixtures::white_page(400, 200);
+  paint(image, 100, 100, 300, 130, 230);
+  paint(image, 120, 105, 140, 125, 30);
+  paint(image, 160, 105, 180, 125, 60);
+  paint(image, 200, 105, 220, 125, 200);
+  std::vector<Image> seen;
+  const std::vector<sr::WordTable> tables = {
+      {at("Med", 20)}, {at("7,13", 79)}, {at("Med", 20)}, {at("Med", 20)}};
+  const sr::Recognizer record = [&](const Image& crop) {
+    seen.push_back(crop);
+    return tables.at(seen.size() - 1);
+  };
+  EXPECT_FALSE(read_cell_amount(image, kCell, record).has_value());
+  ASSERT_EQ(seen.size(), 4u);
+  // The crop framed by 8 pixels and enlarged twice: the greys' middles.
+  const int y = (15 + 8) * 2;
+  const int dark_grey = (70 + 8) * 2;
+  const int light_grey = (110 + 8) * 2;
+  EXPECT_EQ(seen[3].at(dark_grey, y), 0);
+  EXPECT_EQ(seen[3].at(light_grey, y), 255);
+  // The grey view they come from keeps them grey.
+  EXPECT_GT(seen[0].at(dark_grey, y), 20);
+  EXPECT_LT(seen[0].at(light_grey, y), 235);
 }
 
 // ---------------------------------------------------------------- the page's words mended

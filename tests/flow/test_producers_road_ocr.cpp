@@ -179,11 +179,7 @@ const std::vector<KnownMiss> kLedgerCalcScanned = {};
 
 // What the earnings statement, the bills, the contract and the instalment
 // notice still leave readable, with why.
-const std::vector<KnownMiss> kWaterBillScanned = {
-    {"7,13 €",
-     "the amount's cell is read as a word of letters (\"FASE\"), which the money column's "
-     "cell recovery takes for the cell's reading; read again alone, two of the three views of "
-     "its crop read \"FASE\" too: no amount is read"}};
+const std::vector<KnownMiss> kWaterBillScanned = {};
 const std::vector<KnownMiss> kInstalmentsScanned = {};
 
 // What the wider sheets and the report generator's two-column payslip
@@ -776,8 +772,7 @@ const std::vector<KnownMiss> kDCalcRentReceiptsScanned = {
                  "listed as read"},
     {"Ακρωτηρίου 9", "read on the scan in Latin look-alikes (\"Axpwrtnpiov 9, ισόγειο\"): the "
                      "street column before the postcodes takes the cell and paints it, listed "
-                     "as read"},
-    {"€ 1.503,84", "the subtotal read with a figure wrong (\"Ε1.503,94\"): listed as read"}};
+                     "as read"}};
 const std::vector<KnownMiss> kDCalcSupplierPaymentsScanned = {};
 const std::vector<KnownMiss> kDFodtAuthorisationScanned = {};
 const std::vector<KnownMiss> kDFodtMedicalCertificateScanned = {
@@ -790,12 +785,7 @@ const std::vector<KnownMiss> kDFodtMedicalCertificateScanned = {
 // why.
 const std::vector<KnownMiss> kORlCourierReceiptScanned = {};
 const std::vector<KnownMiss> kOWpPowerBillScanned = {};
-const std::vector<KnownMiss> kOWpInsuranceSummaryScanned = {
-    {"180.000,00 €", "the covers' flex cells, each with a rule right under its words, are read "
-                     "garbled on the scan (the sum as letters and figures, \"ΙΟΟΟ0006\"): no "
-                     "amount is read; the verification blocks"},
-    {"2.500,00 €", "the same covers' cell read as noise after its name (\"Θραύση κρυστάλλων. "
-                   "Pesce ee\"): no amount is read"}};
+const std::vector<KnownMiss> kOWpInsuranceSummaryScanned = {};
 
 // What the scans of the statement with debit and credit columns, the
 // payslip, the tenants' notice and the shop's invoice still leave readable,
@@ -822,9 +812,6 @@ constexpr const char* kClosingBalanceEuroAsLetters =
 const std::vector<KnownMiss> kC3CalcBusinessAccountScanned = {
     {"2.245,51", kClosingBalanceEuroAsLetters}, {"2.245,51 €", kClosingBalanceEuroAsLetters}};
 const std::vector<KnownMiss> kC3WpWaterBillScanned = {
-    {"9,60 €", "the first charge's amount on a shaded row of the striped table: OCR reads it as "
-               "\"960ε\" (the comma lost, the euro sign as an epsilon), which no money rule "
-               "takes; the verification reads it and blocks"},
     {"01/12/2025", "the period's last day, bold under its small capital label at the right of "
                    "the particulars: OCR reads it as \"1/12/202\" (the first and last figures "
                    "lost) and the label in Latin letters, so no date rule takes it"}};

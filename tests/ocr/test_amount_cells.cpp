@@ -145,5 +145,166 @@ TEST(RereadAmountCells, WordsStayOutsideAColumnOrWhereTheCropsDecideNone) {
   EXPECT_EQ(apart.calls, 0u);
 }
 
+// A table of covers: on each line a label at 170 and its cell ending at
+// 1086, a row every 52 pixels, the rule under the row above read as a flat
+// stroke between them. Each cell is given as its words, 12 pixels a
+// character, 8 pixels apart.
+std::vector<OcrWord> covers(const std::vector<std::vector<std::string>>& cells) {
+  std::vector<OcrWord> words;
+  int line = 1;
+  for (const std::vector<std::string>& cell : cells) {
+    const double top = 850 + 52.0 * (line - 1);
+    words.push_back(W("Σεισμός", 170, top, 110, 30, {1, 1, line}));
+    words.push_back(W("Te", 450, top - 4, 45, 2, {1, 1, line}));
+    double right = 1086;
+    std::vector<OcrWord> row;
+    for (auto it = cell.rbegin(); it != cell.rend(); ++it) {
+      const double width = 12.0 * static_cast<double>(text::to_u32(*it).size());
+      row.insert(row.begin(), W(*it, right - width, top, width, 30, {1, 1, line}));
+      right -= width + 8;
+    }
+    words.insert(words.end(), row.begin(), row.end());
+    ++line;
+  }
+  return words;
+}
+
+std::vector<std::string> texts_at(const std::vector<OcrWord>& words,
+                                  const std::vector<std::size_t>& at) {
+  std::vector<std::string> out;
+  for (const std::size_t i : at) out.push_back(words[i].text);
+  return out;
+}
+
+TEST(LabelRow, TheLabelBeforeTheWidestBlankAndTheCellAfterIt) {
+  struct Case {
+    std::vector<OcrWord> line;
+    std::vector<std::string> label;  // empty: no row
+    std::vector<std::string> cell;
+  } cases[] = {
+      // A flat stroke between label and cell is left out.
+      {{W("Πυρκαγιά", 185, 845, 113, 44, {}), W("κεραυνός", 324, 861, 106, 24, {}),
+        W(":", 483, 851, 4, 1, {}), W("η", 865, 853, 64, 31, {}),
+        W("80.000.006.", 935, 855, 151, 32, {})},
+       {"Πυρκαγιά", "κεραυνός"},
+       {"η", "80.000.006."}},
+      {{W("ΦΠΑ", 162, 817, 54, 19, {}), W("13%", 227, 817, 51, 20, {}),
+        W("7,13", 1420, 826, 52, 21, {}), W("€", 1480, 826, 14, 21, {})},
+       {"ΦΠΑ", "13%"},
+       {"7,13", "€"}},
+      // Words set close together, a label of two letters, one word alone.
+      {{W("Σεισμός", 170, 900, 110, 30, {}), W("150.000,00", 300, 900, 126, 30, {})}, {}, {}},
+      {{W("13", 170, 900, 30, 30, {}), W("150.000,00", 900, 900, 126, 30, {})}, {}, {}},
+      {{W("150.000,00", 900, 900, 126, 30, {})}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::size_t> line(c.line.size());
+    for (std::size_t i = 0; i < line.size(); ++i) line[i] = i;
+    const std::optional<LabelRow> row = label_row(c.line, line);
+    if (c.label.empty()) {
+      EXPECT_FALSE(row.has_value()) << c.line.front().text;
+      continue;
+    }
+    ASSERT_TRUE(row.has_value()) << c.line.front().text;
+    EXPECT_EQ(texts_at(c.line, row->label), c.label);
+    EXPECT_EQ(texts_at(c.line, row->cell), c.cell);
+  }
+}
+
+TEST(RowAmountOfReadings, OneAmountInEveryReadingThatThePageReadingHolds) {
+  struct Case {
+    const char* page;
+    std::vector<std::vector<std::u32string>> crops;
+    std::optional<std::u32string> value;
+  } cases[] = {
+      // The euro sign read as a figure, and a figure read as a letter.
+      {"2500006.", {{U"2.500,00", U"€"}, {U"~2.500,00€"}}, U"2.500,00"},
+      {"η80.000.006.", {{U"180.000,00", U"€"}, {U"180.000,00", U"€"}}, U"180.000,00"},
+      // The readings disagree, one reads no amount or two.
+      {"2500006.", {{U"2.500,00"}, {U"2.800,00"}}, std::nullopt},
+      {"2500006.", {{U"2.500,00"}, {U"Pesce", U"ee"}}, std::nullopt},
+      {"2500006.", {{U"2.500,00", U"50,00"}, {U"2.500,00"}}, std::nullopt},
+      // The page's reading holds other figures, or two figures more.
+      {"9100006.", {{U"2.500,00"}, {U"2.500,00"}}, std::nullopt},
+      {"25000066", {{U"2.500,00"}, {U"2.500,00"}}, std::nullopt},
+      {"2500006.", {}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(row_amount_of_readings(u32(c.page), c.crops), c.value) << c.page;
+  }
+}
+
+TEST(RereadLabelRowAmounts, AGarbledCellOfATableOfCoversBecomesTheAmountItsCropsRead) {
+  const Image img = white(1300, 1200);
+  const std::vector<OcrWord> words =
+      covers({{"η", "80.000.006."}, {"150.000,00", "€"}, {"2500006."}, {"50.000,00", "€"}});
+  FakeCropReader fake;
+  fake.readings = {{"180.000,00", "€"}, {"180.000,00", "€"}, {"2.500,00", "€"}, {"2.500,00€"}};
+  const std::vector<OcrWord> out = reread_label_row_amounts(img, words, fake.reader());
+  EXPECT_EQ(fake.calls, 4u);
+  // The first row's two words become one over both boxes; the stroke
+  // before them stays.
+  ASSERT_EQ(out.size(), words.size() - 1);
+  EXPECT_EQ(out[1], words[1]);
+  EXPECT_EQ(out[2].text, "180.000,00");
+  EXPECT_DOUBLE_EQ(out[2].left, words[2].left);
+  EXPECT_DOUBLE_EQ(out[2].left + out[2].width, 1086);
+  EXPECT_EQ(out[2].line_key, (LineKey{1, 1, 1}));
+  EXPECT_EQ(out[9].text, "2.500,00");
+  EXPECT_EQ(out[9].line_key, (LineKey{1, 1, 3}));
+  EXPECT_DOUBLE_EQ(out[9].left, words[10].left);
+  EXPECT_DOUBLE_EQ(out[9].width, words[10].width);
+}
+
+TEST(RereadLabelRowAmounts, NoTableNoReading) {
+  const Image img = white(1300, 1400);
+  const std::vector<OcrWord> table =
+      covers({{"η", "80.000.006."}, {"150.000,00", "€"}, {"2500006."}, {"50.000,00", "€"}});
+  struct Case {
+    const char* name;
+    std::vector<OcrWord> words;
+    std::size_t calls = 0;
+  } cases[] = {
+      {"one sound row", covers({{"η", "80.000.006."}, {"150.000,00", "€"}, {"2500006."}})},
+      {"an amount read whole among the cell's words",
+       covers({{"180.000,00", "€"}, {"150.000,00", "€"}, {"Ρe", "2.500,00"}, {"50.000,00", "€"}})},
+      {"a label out of line",
+       [&] {
+         std::vector<OcrWord> w = table;
+         w[4].left -= 60;  // the second row's label
+         return w;
+       }()},
+      {"a cell out of line",
+       [&] {
+         std::vector<OcrWord> w = table;
+         w[13].left -= 60;  // the last row's amount and sign
+         w[14].left -= 60;
+         return w;
+       }()},
+      {"a row far below the others",
+       [&] {
+         std::vector<OcrWord> w = table;
+         for (std::size_t i = 11; i < w.size(); ++i) w[i].top += 120;
+         return w;
+       }()},
+      // The first row without its label's letters is no row; the third
+      // still stands between two sound rows and is read, its crops
+      // reading the first row's amount, which is not its own.
+      {"figures without a label's letters",
+       [&] {
+         std::vector<OcrWord> w = table;
+         w[0].text = "12";
+         return w;
+       }(),
+       2},
+  };
+  for (const Case& c : cases) {
+    FakeCropReader fake;
+    fake.readings = {{"180.000,00"}, {"180.000,00"}, {"2.500,00"}, {"2.500,00"}};
+    EXPECT_EQ(reread_label_row_amounts(img, c.words, fake.reader()), c.words) << c.name;
+    EXPECT_EQ(fake.calls, c.calls) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::amount_cells
