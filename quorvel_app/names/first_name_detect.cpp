@@ -15,6 +15,7 @@
 #include "lexicons/ner_detect.h"
 #include "names/entity_spans.h"
 #include "names/first_name_columns.h"
+#include "names/slipped_given_names.h"
 #include "ocr/pdf_ocr_pipeline.h"  // union_box
 #include "ocr/short_word_ink.h"
 #include "records/finding_sources.h"
@@ -1528,6 +1529,12 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
         add(below, clean_word(raw[below]), below, below);
       }
     }
+  }
+
+  // A name the page awaits (an addressee's, a labelled one) whose given name
+  // OCR read with a capital wrong, its surname listed as its Greek reading.
+  for (const SlippedNameWord& s : slipped_name_words(words, targets)) {
+    if (!seen[s.word]) add(s.word, s.text, s.word, s.word);
   }
 
   // The rows of a name column that the rules above leave, read in Latin

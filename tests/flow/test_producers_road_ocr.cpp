@@ -449,10 +449,6 @@ const std::vector<KnownMiss> kKFodtSwornDeclarationHeadings = {
 // What the tax assessment, its outlined and scanned copies and the scanned
 // child benefit decision still leave unlisted or readable, with why.
 const std::vector<KnownMiss> kHWpChildBenefitScanned = {
-    {"ΣΤΑΥΡΟΥΛΑ ΜΗΤΡΟΠΟΥΛΟΥ",
-     "the addressee in the customer box is read with a letter of the given name wrong and the "
-     "surname in Latin look-alikes (\"ΣΙΑΥΡΟΥΛΑ MHTPONOYAOY\"), which no name rule takes; the "
-     "verification reads the surname, a painted child's, and blocks"},
     {"Μητρόπουλος Αλέξανδρος",
      "the child's name cell is painted, but listed as read (\"Αλέξανόρος\")"}};
 const std::vector<KnownMiss> kHRlClinicInvoiceScanned = {
