@@ -448,9 +448,7 @@ const std::vector<KnownMiss> kKFodtSwornDeclarationHeadings = {
 
 // What the tax assessment, its outlined and scanned copies and the scanned
 // child benefit decision still leave unlisted or readable, with why.
-const std::vector<KnownMiss> kHWpChildBenefitScanned = {
-    {"Μητρόπουλος Αλέξανδρος",
-     "the child's name cell is painted, but listed as read (\"Αλέξανόρος\")"}};
+const std::vector<KnownMiss> kHWpChildBenefitScanned = {};
 const std::vector<KnownMiss> kHRlClinicInvoiceScanned = {
     {"171 21",
      "the postcode after its label \"Τ.Κ.:\" is read on the scan with a figure and its blank "
@@ -784,12 +782,7 @@ const std::vector<KnownMiss> kOWpInsuranceSummaryScanned = {
 // What the scans of the statement with debit and credit columns, the
 // payslip, the tenants' notice and the shop's invoice still leave readable,
 // with why.
-const std::vector<KnownMiss> kBRlTenancyNoticeScanned = {
-    {"Χρυσούλα Αναγνωστοπούλου",
-     "the tenant's name wrapped onto two lines of its gridded cell: the phase-1 reading gives "
-     "the given name as \"Γκρυπολα\" and no word for the surname's line (nor does the unread "
-     "ink's second reading), so no name rule has either word; the verification reads the "
-     "name in the copy and blocks"}};
+const std::vector<KnownMiss> kBRlTenancyNoticeScanned = {};
 const std::vector<KnownMiss> kBWpInvoiceScanned = {};
 
 // What the scans of the tenants' list, the current account, the loan
