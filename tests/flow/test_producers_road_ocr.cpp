@@ -285,7 +285,7 @@ constexpr const char* kQBeneficiariesScan =
     "on the scan of the 8 pt condensed list of eleven columns (put on a portrait A4 at two "
     "thirds of its size) the table is read whole and its columns beside the identifiers its "
     "rows prove, but a cell read with a character wrong is listed as read or not at all: a "
-    "name whose capital reads as another letter (\"Ιαλάνης\", \"Ιλεξάνδρα\")";
+    "name whose capital reads as another letter (\"Ιαλάνης\")";
 constexpr const char* kQBeneficiariesSurnameInLatin =
     "a surname the table's read gives in Latin look-alikes (\"Eadovixidc\" for "
     "\"Σαλονικιός\"), and the enlarged read with marks glued before it: taken by no name rule";
@@ -294,7 +294,6 @@ constexpr const char* kQPhoneAfterPostcode =
     "listed by no rule (not looked into yet)";
 const std::vector<KnownMiss> kQCalcPayrollScanned = {};
 const std::vector<KnownMiss> kQCalcBeneficiariesScanned = {
-    {"Αλεξάνδρα", kQBeneficiariesScan},
     {"Γαλάνης", kQBeneficiariesScan},
     {"Σαλονικιός", kQBeneficiariesSurnameInLatin}};
 // The heating-allowance list of 7.5 pt cells on the same scan, with other
