@@ -15,6 +15,7 @@
 #include "lexicons/ner_detect.h"
 #include "names/entity_spans.h"
 #include "names/first_name_columns.h"
+#include "names/slipped_given_names.h"
 #include "ocr/pdf_ocr_pipeline.h"  // union_box
 #include "ocr/short_word_ink.h"
 #include "records/finding_sources.h"
@@ -1380,6 +1381,15 @@ std::vector<NameEvidence> find_first_name_evidence_in_text(std::u32string_view t
 
 // ---------------------------------------------------------------- OCR words
 
+namespace {
+
+// A word of nothing but the strokes of a cell's rule ("|", "[", "]", "!").
+bool rule_stroke(std::u32string_view word) {
+  return !word.empty() && word.find_first_not_of(U"|[]!") == std::u32string_view::npos;
+}
+
+}  // namespace
+
 std::vector<std::pair<std::size_t, std::size_t>> ocr_line_runs(
     std::span<const OcrWord* const> words) {
   std::vector<std::pair<std::size_t, std::size_t>> runs;
@@ -1512,8 +1522,17 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
       while (cell > begin && gap(cell - 1, cell) <= 3 * h) --cell;
       if (cell == begin) continue;
       const double cell_left = words[cell]->left;
-      for (const auto& [below, below_end] : runs) {
-        if (below_end != below + 1) continue;
+      for (const auto& [below_begin, below_end] : runs) {
+        // The one word of its line, a stroke of the cell's rule that the
+        // engine read as a word of its own aside.
+        std::size_t below = below_end;
+        std::size_t line_words = 0;
+        for (std::size_t k = below_begin; k < below_end; ++k) {
+          if (rule_stroke(raw[k])) continue;
+          below = k;
+          ++line_words;
+        }
+        if (line_words != 1) continue;
         const OcrWord& w = *words[below];
         const double drop = w.top - (given_word.top + given_word.height);
         if (drop < -0.3 * h || drop > 1.25 * h || std::abs(w.left - cell_left) > h) continue;
@@ -1528,6 +1547,12 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
         add(below, clean_word(raw[below]), below, below);
       }
     }
+  }
+
+  // A name the page awaits (an addressee's, a labelled one) whose given name
+  // OCR read with a capital wrong, its surname listed as its Greek reading.
+  for (const SlippedNameWord& s : slipped_name_words(words, targets)) {
+    if (!seen[s.word]) add(s.word, s.text, s.word, s.word);
   }
 
   // The rows of a name column that the rules above leave, read in Latin

@@ -25,6 +25,7 @@
 #include "ocr/amount_cells.h"
 #include "ocr/column_cells.h"
 #include "ocr/identifier_cells.h"
+#include "ocr/name_cells.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "ocr/privacy_layout_fields_words.h"
 #include "ocr/rules_in_words.h"
@@ -631,6 +632,8 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   // And a garbled amount beside its row's label in a table of covers or
   // charges, whose rows line up with amounts read whole.
   words = amount_cells::reread_label_row_amounts(image, std::move(words));
+  // And a given name garbled in a cell of a column of names.
+  words = name_cells::reread_name_cells(image, std::move(words), name_cells::engine_reader(lang));
   words = privacy_layout_fields::recover_layout_words(image, words);
 
   CellRecoveryStep cells;

@@ -281,7 +281,7 @@ constexpr const char* kQBeneficiariesScan =
     "on the scan of the 8 pt condensed list of eleven columns (put on a portrait A4 at two "
     "thirds of its size) the table is read whole and its columns beside the identifiers its "
     "rows prove, but a cell read with a character wrong is listed as read or not at all: a "
-    "name whose capital reads as another letter (\"Ιαλάνης\", \"Ιλεξάνδρα\")";
+    "name whose capital reads as another letter (\"Ιαλάνης\")";
 constexpr const char* kQBeneficiariesSurnameInLatin =
     "a surname the table's read gives in Latin look-alikes (\"Eadovixidc\" for "
     "\"Σαλονικιός\"), and the enlarged read with marks glued before it: taken by no name rule";
@@ -290,7 +290,6 @@ constexpr const char* kQPhoneAfterPostcode =
     "listed by no rule (not looked into yet)";
 const std::vector<KnownMiss> kQCalcPayrollScanned = {};
 const std::vector<KnownMiss> kQCalcBeneficiariesScanned = {
-    {"Αλεξάνδρα", kQBeneficiariesScan},
     {"Γαλάνης", kQBeneficiariesScan},
     {"Σαλονικιός", kQBeneficiariesSurnameInLatin}};
 // The heating-allowance list of 7.5 pt cells on the same scan, with other
@@ -444,13 +443,7 @@ const std::vector<KnownMiss> kKFodtSwornDeclarationHeadings = {
 
 // What the tax assessment, its outlined and scanned copies and the scanned
 // child benefit decision still leave unlisted or readable, with why.
-const std::vector<KnownMiss> kHWpChildBenefitScanned = {
-    {"ΣΤΑΥΡΟΥΛΑ ΜΗΤΡΟΠΟΥΛΟΥ",
-     "the addressee in the customer box is read with a letter of the given name wrong and the "
-     "surname in Latin look-alikes (\"ΣΙΑΥΡΟΥΛΑ MHTPONOYAOY\"), which no name rule takes; the "
-     "verification reads the surname, a painted child's, and blocks"},
-    {"Μητρόπουλος Αλέξανδρος",
-     "the child's name cell is painted, but listed as read (\"Αλέξανόρος\")"}};
+const std::vector<KnownMiss> kHWpChildBenefitScanned = {};
 const std::vector<KnownMiss> kHRlClinicInvoiceScanned = {
     {"171 21",
      "the postcode after its label \"Τ.Κ.:\" is read on the scan with a figure and its blank "
@@ -790,12 +783,7 @@ const std::vector<KnownMiss> kOWpInsuranceSummaryScanned = {};
 // What the scans of the statement with debit and credit columns, the
 // payslip, the tenants' notice and the shop's invoice still leave readable,
 // with why.
-const std::vector<KnownMiss> kBRlTenancyNoticeScanned = {
-    {"Χρυσούλα Αναγνωστοπούλου",
-     "the tenant's name wrapped onto two lines of its gridded cell: the phase-1 reading gives "
-     "the given name as \"Γκρυπολα\" and no word for the surname's line (nor does the unread "
-     "ink's second reading), so no name rule has either word; the verification reads the "
-     "name in the copy and blocks"}};
+const std::vector<KnownMiss> kBRlTenancyNoticeScanned = {};
 const std::vector<KnownMiss> kBWpInvoiceScanned = {};
 
 // What the scans of the tenants' list, the current account, the loan

@@ -913,6 +913,15 @@ TEST_F(FirstNameDetect, OcrNamesThatWrapInTheirCell) {
        with(with(row("ΙΩΑΝΝΗΣ", nullptr, 0), ocr("ΟΙΚΟΝΟΜΟΥ", 632, 497, 160, 2)),
             ocr("ΑΕ", 800, 497, 40, 2)),
        {}},
+      {"a stroke of the cell's rule read before the surname",
+       with(with(row("ΙΩΑΝΝΗΣ", nullptr, 0), ocr("|", 620, 497, 1, 2)),
+            ocr("ΟΙΚΟΝΟΜΟΥ", 632, 497, 160, 2)),
+       {"ΙΩΑΝΝΗΣ", "ΟΙΚΟΝΟΜΟΥ"}},
+      {"a stroke and a word below",
+       with(with(with(row("ΙΩΑΝΝΗΣ", nullptr, 0), ocr("|", 620, 497, 1, 2)),
+                 ocr("ΟΙΚΟΝΟΜΟΥ", 632, 497, 160, 2)),
+            ocr("ΑΕ", 800, 497, 40, 2)),
+       {}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> names;
