@@ -442,9 +442,6 @@ const std::vector<KnownMiss> kKFodtDischargeNoteScanned = {
 const std::vector<KnownMiss> kKFodtSwornDeclarationScanned = {
     {"Αγλαΐα Ζήση", kKMotherBoxOnScan},
     {"ΑΙ 583201", kKFormLabelWrappedOnScan}};
-const std::vector<KnownMiss> kKFodtSwornDeclarationHeadings = {
-    {"Επόνυμο",
-     "the form's label \"Επώνυμο:\" in its narrow box is read by OCR with a letter wrong on the text page and listed as a NAME by the name rules"}};
 
 // What the tax assessment, its outlined and scanned copies and the scanned
 // child benefit decision still leave unlisted or readable, with why.
@@ -506,11 +503,6 @@ const std::vector<KnownMiss> kJFodtApplicationScanned = {
                      "but the list holds the misread figures"}};
 
 // What the company's current account still leaves, with why.
-const std::vector<KnownMiss> kC3CalcBusinessAccountHeadings = {
-    {"Έδρα", "the label cell of the company's seat, left of the address cell, is listed as a "
-             "one-word name by the name heuristic (the address rule takes it into the address "
-             "too: \"Έδρα Ειρήνης 47, ...\")"}};
-
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
     ::testing::Values(Document{"producers/a_calc_bank.pdf", false},
@@ -632,8 +624,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"k_calc_common_charges.pdf", true},
                       Document{"k_calc_property_list.pdf", true, kKCalcPropertyList},
                       Document{"k_fodt_discharge_note.pdf", true},
-                      Document{"k_fodt_sworn_declaration.pdf", true, {}, nullptr,
-                               false, kKFodtSwornDeclarationHeadings},
+                      Document{"k_fodt_sworn_declaration.pdf", true},
                       Document{"h_rl_efka_record.pdf", true},
                       Document{"h_rl_tax_assessment.pdf", true},
                       Document{"h_wp_family_certificate.pdf", true},
@@ -681,8 +672,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // loan statement and a card receipt from a report generator
                       // and a water bill from HTML.
                       Document{"c3_calc_tenants.pdf", true, {}, nullptr, false, {}, nullptr, true},
-                      Document{"c3_calc_business_account.pdf", true, {}, nullptr, false,
-                               kC3CalcBusinessAccountHeadings},
+                      Document{"c3_calc_business_account.pdf", true},
                       Document{"c3_fodt_leave_request.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c3_rl_loan_statement.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c3_rl_card_receipt.pdf", true},
