@@ -25,6 +25,7 @@
 #include "ocr/column_cells.h"
 #include "ocr/identifier_cells.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "ocr/postcode_cells.h"
 #include "ocr/privacy_layout_fields_words.h"
 #include "ocr/rules_in_words.h"
 #include "ocr/side_blocks.h"
@@ -624,6 +625,9 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   words = column_cells::reread_column_cells(image, std::move(words));
   // So is a garbled cell of a column of amounts read whole around it.
   words = amount_cells::reread_amount_cells(image, std::move(words));
+  // A postcode's label and value beside an address, read garbled, are
+  // read again on their crop.
+  words = postcode_cells::reread_postcode_cells(image, std::move(words));
   words = privacy_layout_fields::recover_layout_words(image, words);
 
   CellRecoveryStep cells;

@@ -452,10 +452,6 @@ const std::vector<KnownMiss> kHWpChildBenefitScanned = {
      "verification reads the surname, a painted child's, and blocks"},
     {"Μητρόπουλος Αλέξανδρος",
      "the child's name cell is painted, but listed as read (\"Αλέξανόρος\")"}};
-const std::vector<KnownMiss> kHRlClinicInvoiceScanned = {
-    {"171 21",
-     "the postcode after its label \"Τ.Κ.:\" is read on the scan with a figure and its blank "
-     "wrong (\"172.21\"), which no postcode rule takes; the verification reads it and blocks"}};
 
 // What the patient list, the suppliers' ledger, the courier's list, the
 // lawyer's letter and the application on the two-column form still leave
@@ -979,8 +975,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "h_wp_family_certificate.pdf", true},
                  Document{"h_wp_child_benefit_scanned.pdf", true, kHWpChildBenefitScanned,
                           "h_wp_child_benefit.pdf", true},
-                 Document{"h_rl_clinic_invoice_scanned.pdf", true, kHRlClinicInvoiceScanned,
-                          "h_rl_clinic_invoice.pdf", true},
+                 Document{"h_rl_clinic_invoice_scanned.pdf", true, {}, "h_rl_clinic_invoice.pdf",
+                          true, {}, nullptr, true},
                  Document{"j_calc_patient_list_scanned.pdf", true, kJCalcPatientListScanned,
                           "j_calc_patient_list.pdf", true},
                  Document{"j_calc_supplier_ledger_scanned.pdf", true, kJCalcSupplierLedgerScanned,
