@@ -1396,15 +1396,20 @@ std::vector<std::pair<std::size_t, std::size_t>> ocr_line_runs(
 
 namespace {
 
-// Whether a name the rules found on an OCR line is words of two fields: a
-// part is a label before its colon, or the parts stand in two cells
-// (across_cell_edge reads a native line's tabs) where they are not both in
-// capitals, as the surname and the given-name columns of a list stand.
-bool ocr_match_of_two_fields(const NameMatch& match, std::span<const std::u32string> shown,
-                             std::span<const LineBox> boxes) {
-  for (const NameMatch::Part& part : match.parts) {
-    if (label_before_colon(shown[part.word])) return true;
-  }
+// Whether a part of a name the rules found on an OCR line is a field's
+// label before its colon: the name is no name.
+bool ocr_match_holds_label(const NameMatch& match, std::span<const std::u32string> shown) {
+  return std::any_of(match.parts.begin(), match.parts.end(), [&](const NameMatch::Part& part) {
+    return label_before_colon(shown[part.word]);
+  });
+}
+
+// Whether the parts of a name the rules found on an OCR line stand in two
+// cells (across_cell_edge reads a native line's tabs) where they are not
+// both in capitals, as the surname and the given-name columns of a list
+// stand.
+bool ocr_match_across_cells(const NameMatch& match, std::span<const std::u32string> shown,
+                            std::span<const LineBox> boxes) {
   if (match.parts.size() < 2) return false;
   if (std::all_of(match.parts.begin(), match.parts.end(), [&](const NameMatch::Part& part) {
         const std::u32string word = clean_word(shown[part.word]);
@@ -1513,10 +1518,18 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
     }
     for (std::size_t i = 0; i < run.size(); ++i) {
       for (const NameMatch& match : name_matches_at(view, i, targets)) {
-        if (ocr_match_of_two_fields(match, shown, run_boxes)) continue;
+        if (ocr_match_holds_label(match, shown)) continue;
+        // Words of two cells are no one name; a given name in the
+        // nominative, a cell's value after its label's cell ("Πατρώνυμο
+        // | Μανούσος"), is still listed alone.
+        const bool two_cells = ocr_match_across_cells(match, shown, run_boxes);
         for (const NameMatch::Part& part : match.parts) {
-          const std::size_t first = match.separate ? part.word : match.first;
-          const std::size_t last = match.separate ? part.word : match.last;
+          if (two_cells) {
+            const std::u32string word = clean_word(shown[part.word]);
+            if (!(first_is_upper(word) && has_greek_char(word) && nominative_given(word))) continue;
+          }
+          const std::size_t first = match.separate || two_cells ? part.word : match.first;
+          const std::size_t last = match.separate || two_cells ? part.word : match.last;
           add(begin + part.word, part.text, begin + first, begin + last);
         }
       }

@@ -377,12 +377,6 @@ const std::vector<KnownMiss> kQRlStatementScanned = {};
 const std::vector<KnownMiss> kSRlStatementTiltedScanned = {};
 const std::vector<KnownMiss> kQWpInvoiceScanned = {};
 
-// The certificate of employment's heading the road still lists as a name.
-const std::vector<KnownMiss> kXFodtCertificateHeadings = {
-    {"Πατρώνυμµο",
-     "the bold label of the ruled table read with a micro sign in it: the read is no heading of "
-     "the lexicon, and the name rules list it"}};
-
 // What the insurance record, the payment order, the register of members and
 // the power of attorney from the spreadsheet and the word processor still
 // leave unlisted or readable, with why.
@@ -590,8 +584,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"wp_heating_bill.pdf", true},
                       Document{"x_calc_statement.pdf", true},
                       Document{"x_calc_payroll.pdf", true},
-                      Document{"x_fodt_certificate.pdf", true, {}, nullptr, false,
-                               kXFodtCertificateHeadings},
+                      Document{"x_fodt_certificate.pdf", true},
                       Document{"x_fodt_lease.pdf", true},
                       Document{"t_calc_choir.pdf", true},
                       Document{"y_calc_efka_record.pdf", true},
