@@ -15,6 +15,7 @@
 #include "lexicons/ner_detect.h"
 #include "names/entity_spans.h"
 #include "names/first_name_columns.h"
+#include "names/name_cell_edges.h"
 #include "names/slipped_given_names.h"
 #include "ocr/pdf_ocr_pipeline.h"  // union_box
 #include "ocr/short_word_ink.h"
@@ -1403,6 +1404,40 @@ std::vector<std::pair<std::size_t, std::size_t>> ocr_line_runs(
   return runs;
 }
 
+namespace {
+
+// Whether a part of a name the rules found on an OCR line is a field's
+// label before its colon: the name is no name.
+bool ocr_match_holds_label(const NameMatch& match, std::span<const std::u32string> shown) {
+  return std::any_of(match.parts.begin(), match.parts.end(), [&](const NameMatch::Part& part) {
+    return label_before_colon(shown[part.word]);
+  });
+}
+
+// Whether the parts of a name the rules found on an OCR line stand in two
+// cells (across_cell_edge reads a native line's tabs) where they are not
+// both in capitals, as the surname and the given-name columns of a list
+// stand.
+bool ocr_match_across_cells(const NameMatch& match, std::span<const std::u32string> shown,
+                            std::span<const LineBox> boxes) {
+  if (match.parts.size() < 2) return false;
+  if (std::all_of(match.parts.begin(), match.parts.end(), [&](const NameMatch::Part& part) {
+        const std::u32string word = clean_word(shown[part.word]);
+        return !word.empty() && text::is_upper(word);
+      })) {
+    return false;
+  }
+  std::size_t lo = match.parts.front().word;
+  std::size_t hi = lo;
+  for (const NameMatch::Part& part : match.parts) {
+    lo = std::min(lo, part.word);
+    hi = std::max(hi, part.word);
+  }
+  return ocr_words_across_cell_edge(shown, boxes, lo, hi);
+}
+
+}  // namespace
+
 std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input, int page_number) {
   std::vector<OcrFinding> results;
   if (input.empty()) return results;
@@ -1486,11 +1521,25 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
       name_expected[begin + i] = transfer_party_at(run, i) || candidate(i - 1) == i ||
                                  run[i - 1].ends_with(U':');
     }
+    std::vector<LineBox> run_boxes;
+    for (std::size_t k = begin; k < end; ++k) {
+      const OcrWord& w = *words[k];
+      run_boxes.push_back({w.left, w.top, w.left + w.width, w.top + w.height});
+    }
     for (std::size_t i = 0; i < run.size(); ++i) {
       for (const NameMatch& match : name_matches_at(view, i, targets)) {
+        if (ocr_match_holds_label(match, shown)) continue;
+        // Words of two cells are no one name; a given name in the
+        // nominative, a cell's value after its label's cell ("Πατρώνυμο
+        // | Μανούσος"), is still listed alone.
+        const bool two_cells = ocr_match_across_cells(match, shown, run_boxes);
         for (const NameMatch::Part& part : match.parts) {
-          const std::size_t first = match.separate ? part.word : match.first;
-          const std::size_t last = match.separate ? part.word : match.last;
+          if (two_cells) {
+            const std::u32string word = clean_word(shown[part.word]);
+            if (!(first_is_upper(word) && has_greek_char(word) && nominative_given(word))) continue;
+          }
+          const std::size_t first = match.separate || two_cells ? part.word : match.first;
+          const std::size_t last = match.separate || two_cells ? part.word : match.last;
           add(begin + part.word, part.text, begin + first, begin + last);
         }
       }

@@ -27,6 +27,7 @@
 #include "ocr/identifier_cells.h"
 #include "ocr/name_cells.h"
 #include "ocr/pdf_ocr_pipeline.h"
+#include "ocr/postcode_cells.h"
 #include "ocr/privacy_layout_fields_words.h"
 #include "ocr/rules_in_words.h"
 #include "ocr/side_blocks.h"
@@ -634,6 +635,9 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   words = amount_cells::reread_label_row_amounts(image, std::move(words));
   // And a given name garbled in a cell of a column of names.
   words = name_cells::reread_name_cells(image, std::move(words), name_cells::engine_reader(lang));
+  // A postcode's label and value beside an address, read garbled, are
+  // read again on their crop.
+  words = postcode_cells::reread_postcode_cells(image, std::move(words));
   words = privacy_layout_fields::recover_layout_words(image, words);
 
   CellRecoveryStep cells;

@@ -372,12 +372,6 @@ const std::vector<KnownMiss> kQRlStatementScanned = {};
 const std::vector<KnownMiss> kSRlStatementTiltedScanned = {};
 const std::vector<KnownMiss> kQWpInvoiceScanned = {};
 
-// The certificate of employment's heading the road still lists as a name.
-const std::vector<KnownMiss> kXFodtCertificateHeadings = {
-    {"Πατρώνυμµο",
-     "the bold label of the ruled table read with a micro sign in it: the read is no heading of "
-     "the lexicon, and the name rules list it"}};
-
 // What the insurance record, the payment order, the register of members and
 // the power of attorney from the spreadsheet and the word processor still
 // leave unlisted or readable, with why.
@@ -437,17 +431,10 @@ const std::vector<KnownMiss> kKFodtDischargeNoteScanned = {
 const std::vector<KnownMiss> kKFodtSwornDeclarationScanned = {
     {"Αγλαΐα Ζήση", kKMotherBoxOnScan},
     {"ΑΙ 583201", kKFormLabelWrappedOnScan}};
-const std::vector<KnownMiss> kKFodtSwornDeclarationHeadings = {
-    {"Επόνυμο",
-     "the form's label \"Επώνυμο:\" in its narrow box is read by OCR with a letter wrong on the text page and listed as a NAME by the name rules"}};
 
 // What the tax assessment, its outlined and scanned copies and the scanned
 // child benefit decision still leave unlisted or readable, with why.
 const std::vector<KnownMiss> kHWpChildBenefitScanned = {};
-const std::vector<KnownMiss> kHRlClinicInvoiceScanned = {
-    {"171 21",
-     "the postcode after its label \"Τ.Κ.:\" is read on the scan with a figure and its blank "
-     "wrong (\"172.21\"), which no postcode rule takes; the verification reads it and blocks"}};
 
 // What the patient list, the suppliers' ledger, the courier's list, the
 // lawyer's letter and the application on the two-column form still leave
@@ -495,11 +482,6 @@ const std::vector<KnownMiss> kJFodtApplicationScanned = {
                      "but the list holds the misread figures"}};
 
 // What the company's current account still leaves, with why.
-const std::vector<KnownMiss> kC3CalcBusinessAccountHeadings = {
-    {"Έδρα", "the label cell of the company's seat, left of the address cell, is listed as a "
-             "one-word name by the name heuristic (the address rule takes it into the address "
-             "too: \"Έδρα Ειρήνης 47, ...\")"}};
-
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
     ::testing::Values(Document{"producers/a_calc_bank.pdf", false},
@@ -591,8 +573,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"wp_heating_bill.pdf", true},
                       Document{"x_calc_statement.pdf", true},
                       Document{"x_calc_payroll.pdf", true},
-                      Document{"x_fodt_certificate.pdf", true, {}, nullptr, false,
-                               kXFodtCertificateHeadings},
+                      Document{"x_fodt_certificate.pdf", true},
                       Document{"x_fodt_lease.pdf", true},
                       Document{"t_calc_choir.pdf", true},
                       Document{"y_calc_efka_record.pdf", true},
@@ -621,8 +602,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"k_calc_common_charges.pdf", true},
                       Document{"k_calc_property_list.pdf", true, kKCalcPropertyList},
                       Document{"k_fodt_discharge_note.pdf", true},
-                      Document{"k_fodt_sworn_declaration.pdf", true, {}, nullptr,
-                               false, kKFodtSwornDeclarationHeadings},
+                      Document{"k_fodt_sworn_declaration.pdf", true},
                       Document{"h_rl_efka_record.pdf", true},
                       Document{"h_rl_tax_assessment.pdf", true},
                       Document{"h_wp_family_certificate.pdf", true},
@@ -670,8 +650,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // loan statement and a card receipt from a report generator
                       // and a water bill from HTML.
                       Document{"c3_calc_tenants.pdf", true, {}, nullptr, false, {}, nullptr, true},
-                      Document{"c3_calc_business_account.pdf", true, {}, nullptr, false,
-                               kC3CalcBusinessAccountHeadings},
+                      Document{"c3_calc_business_account.pdf", true},
                       Document{"c3_fodt_leave_request.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c3_rl_loan_statement.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c3_rl_card_receipt.pdf", true},
@@ -1007,8 +986,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "h_wp_family_certificate.pdf", true},
                  Document{"h_wp_child_benefit_scanned.pdf", true, kHWpChildBenefitScanned,
                           "h_wp_child_benefit.pdf", true},
-                 Document{"h_rl_clinic_invoice_scanned.pdf", true, kHRlClinicInvoiceScanned,
-                          "h_rl_clinic_invoice.pdf", true},
+                 Document{"h_rl_clinic_invoice_scanned.pdf", true, {}, "h_rl_clinic_invoice.pdf",
+                          true, {}, nullptr, true},
                  Document{"j_calc_patient_list_scanned.pdf", true, kJCalcPatientListScanned,
                           "j_calc_patient_list.pdf", true},
                  Document{"j_calc_supplier_ledger_scanned.pdf", true, kJCalcSupplierLedgerScanned,
