@@ -802,13 +802,6 @@ const std::vector<KnownMiss> kBWpInvoiceScanned = {};
 const std::vector<KnownMiss> kC3CalcTenantsScanned = {
     {"ΚΥΡΙΑΚΟΠΟΥΛΟΣ ΑΘΑΝΑΣΙΟΣ", kSurnameListedAsRead},
     {"ΒΟΥΛΓΑΡΗ ΕΥΘΥΜΙΑ", kSurnameListedAsRead}};
-constexpr const char* kClosingBalanceEuroAsLetters =
-    "the closing balance in the currency format under the table: OCR reads its \"€\" as "
-    "\"ει\", and no money rule takes the figures before that word of letters (without it they "
-    "are listed); the same figures listed as the last row's balance are painted there only; "
-    "the verification reads them and blocks";
-const std::vector<KnownMiss> kC3CalcBusinessAccountScanned = {
-    {"2.245,51", kClosingBalanceEuroAsLetters}, {"2.245,51 €", kClosingBalanceEuroAsLetters}};
 const std::vector<KnownMiss> kC3RlLoanStatementScanned = {
     {"loans.chalkida@trapeza-aigaiou.gr",
      "OCR loses the dot of the e-mail's local part and reads it as two words (\"loans\", "
@@ -1041,8 +1034,8 @@ INSTANTIATE_TEST_SUITE_P(
                           nullptr, true},
                  Document{"c3_calc_tenants_scanned.pdf", true, kC3CalcTenantsScanned, "c3_calc_tenants.pdf", true,
                           {}, nullptr, true},
-                 Document{"c3_calc_business_account_scanned.pdf", true, kC3CalcBusinessAccountScanned,
-                          "c3_calc_business_account.pdf", true},
+                 Document{"c3_calc_business_account_scanned.pdf", true, {}, "c3_calc_business_account.pdf",
+                          true},
                  Document{"c3_fodt_leave_request_scanned.pdf", true, {}, "c3_fodt_leave_request.pdf", true, {},
                           nullptr, true},
                  Document{"c3_rl_loan_statement_scanned.pdf", true, kC3RlLoanStatementScanned,
