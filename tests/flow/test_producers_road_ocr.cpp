@@ -806,13 +806,6 @@ const std::vector<KnownMiss> kC3RlLoanStatementScanned = {
     {"loans.chalkida@trapeza-aigaiou.gr",
      "OCR loses the dot of the e-mail's local part and reads it as two words (\"loans\", "
      "\"chalkida@...\"): the e-mail rule lists and paints only the word with \"@\""}};
-const std::vector<KnownMiss> kC3WpWaterBillScanned = {
-    {"9,60 €", "the first charge's amount on a shaded row of the striped table: OCR reads it as "
-               "\"960ε\" (the comma lost, the euro sign as an epsilon), which no money rule "
-               "takes; the verification reads it and blocks"},
-    {"01/12/2025", "the period's last day, bold under its small capital label at the right of "
-                   "the particulars: OCR reads it as \"1/12/202\" (the first and last figures "
-                   "lost) and the label in Latin letters, so no date rule takes it"}};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
@@ -1041,8 +1034,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c3_rl_loan_statement_scanned.pdf", true, kC3RlLoanStatementScanned,
                           "c3_rl_loan_statement.pdf", true, {}, nullptr, true},
                  Document{"c3_rl_card_receipt_scanned.pdf", true, {}, "c3_rl_card_receipt.pdf", true},
-                 Document{"c3_wp_water_bill_scanned.pdf", true, kC3WpWaterBillScanned, "c3_wp_water_bill.pdf",
-                          true}),
+                 Document{"c3_wp_water_bill_scanned.pdf", true, {}, "c3_wp_water_bill.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
