@@ -676,9 +676,10 @@ void gather_line(const Page& page, const Line& line, std::vector<Evidence>& out)
                          "ocr_currency_shape"));
     }
     // On a line of fields (a table's row, a label and its value), a "€"
-    // read in letters ("ε", "ει", "e") right after figures with cents, the
-    // last word of their field, is their marker as OCR reads it. Running
-    // text's words after figures are left to the sentence's own rule.
+    // read in letters ("ε", "ει", "e") a word space after figures with
+    // cents, the last word of their field, is their marker as OCR reads it.
+    // Running text's words after figures are left to the sentence's own
+    // rule.
     if (fields.size() > 1) {
       static const Regex field_end(
           UR"((?<=[0-9][.,][0-9]{2})[ \t\x{a0}]+(\S{1,2})[ \t]*$)");
