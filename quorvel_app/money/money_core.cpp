@@ -354,6 +354,15 @@ bool read_by_ocr(const Page& page) {
   return page.provenance == "ocr" || page.provenance == "output";
 }
 
+bool euro_read_as_letters(std::u32string_view word) {
+  if (word == U"e") return true;
+  if (word.empty() || word.front() != U'\u03b5') return false;
+  // The rule after the sign: an iota, with or without a breathing, or a bar.
+  return word.size() == 1 ||
+         (word.size() == 2 && std::u32string_view(U"\u03b9\u1f30\u1f31|").find(word[1]) !=
+                                  std::u32string_view::npos);
+}
+
 const Regex& LOST_COMMA() {
   static const Regex re(R"((?<![\w/.,])([0-9]{1,3}(?:\.[0-9]{3})+)[ .]([0-9]{2})(?![\w/.,]))");
   return re;
@@ -665,6 +674,26 @@ void gather_line(const Page& page, const Line& line, std::vector<Evidence>& out)
     if (const auto m = lone.search(raw)) {
       out.push_back(make("CURRENCY_MARKER", at + m->start(1), at + m->end(1), "weak",
                          "ocr_currency_shape"));
+    }
+    // On a line of fields (a table's row, a label and its value), a "€"
+    // read in letters ("ε", "ει", "e") a word space after figures with
+    // cents, the last word of their field, is their marker as OCR reads it.
+    // Running text's words after figures are left to the sentence's own
+    // rule.
+    if (fields.size() > 1) {
+      static const Regex field_end(
+          UR"((?<=[0-9][.,][0-9]{2})[ \t\x{a0}]+(\S{1,2})[ \t]*$)");
+      for (const Span& field : fields) {
+        const std::u32string_view piece = span_text(page, field.first, field.second);
+        const auto m = field_end.search(piece);
+        if (!m || !euro_read_as_letters(m->group(1))) continue;
+        const std::ptrdiff_t start = field.first + m->start(1);
+        const std::ptrdiff_t end = field.first + m->end(1);
+        const bool known = std::any_of(out.begin(), out.end(), [&](const Evidence& e) {
+          return e.kind == "CURRENCY_MARKER" && e.start == start && e.end == end;
+        });
+        if (!known) out.push_back(make("CURRENCY_MARKER", start, end, "weak", "ocr_currency_shape"));
+      }
     }
     // So is a lone "ε" a word space before figures with cents in its field
     // (a "€" set before the amount, "ε 532,70").

@@ -117,6 +117,11 @@ struct Page {
 // re-read of a written copy ("output").
 bool read_by_ocr(const Page& page);
 
+// Whether `word` is a "€" as OCR reads it in letters: a lone epsilon ("ε"),
+// the epsilon with the cell's rule after it read as an iota or a bar ("ει",
+// "ε|"), or a Latin "e".
+bool euro_read_as_letters(std::u32string_view word);
+
 // Figures grouped by thousands' dots, then a blank or a dot and two figures
 // ("12.345 67", "12.345.67"): an amount whose decimal comma OCR lost, where
 // a currency marker stands beside it on a line OCR read. Groups: the whole

@@ -219,7 +219,12 @@ std::optional<Evidence> leading_label(const Page& page, const Line& line, std::p
   // On a page OCR read, the rule that closes the figures' cell read as a
   // bar or a bracket glued to them ("350,00]") is no part of the field.
   if (read_by_ocr(page)) after = std::u32string(text::strip(after, U"|]![\u00a6"));
-  if (!after.empty() && after != U"-" && after != U"\u2212" && !CURRENCY().fullmatch(after)) {
+  // So is a "€" OCR read in letters a blank away from the figures ("ει").
+  const bool euro_in_letters = read_by_ocr(page) && end < fields[f].second &&
+                               text::is_space(page.text[static_cast<std::size_t>(end)]) &&
+                               euro_read_as_letters(after);
+  if (!after.empty() && after != U"-" && after != U"\u2212" && !CURRENCY().fullmatch(after) &&
+      !euro_in_letters) {
     return std::nullopt;
   }
   std::u32string_view before = span_text(page, fields[f].first, start);
@@ -714,8 +719,11 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
         confidence = "REVIEW";
         // On a line OCR read, a "€" read as a letter after figures with
         // cents, on a line that a money label opens before them
-        // ("Υπόλοιπο προς πληρωμή 1.922,12 ε"), is two signs of one amount
-        // that agree.
+        // ("Υπόλοιπο προς πληρωμή 1.922,12 ε"), or in the figures' own
+        // field, a word space after them as a currency format prints its
+        // sign, with a label that opens the field before theirs ("Τελικό
+        // υπόλοιπο    2.245,51 ει"), is two signs of one amount that agree.
+        // A lone letter at a tab stop of its own is no such sign.
         const auto value = amount_value(span_text(page, candidate.start, candidate.end));
         const bool shape_marker_only =
             any_support([](const Evidence& e) {
@@ -724,8 +732,15 @@ std::vector<Resolution> resolve(const Page& page, bool include_written) {
             !any_support([](const Evidence& e) {
               return e.kind == "CURRENCY_MARKER" && e.semantic != "ocr_currency_shape";
             });
-        if (read_by_ocr(page) && candidate.strength == "strong" && shape_marker_only && line_label &&
-            line_label->end <= candidate.start && value && value->scale() == 2) {
+        const bool shape_in_field = any_support([&](const Evidence& e) {
+          return e.kind == "CURRENCY_MARKER" && e.semantic == "ocr_currency_shape" &&
+                 e.start >= candidate.end && e.start < line.end &&
+                 field_start(line, e.start) == field_start(line, candidate.start);
+        });
+        const bool label_before = (line_label && line_label->end <= candidate.start) ||
+                                  (labelled_field && among(support, lead) && shape_in_field);
+        if (read_by_ocr(page) && candidate.strength == "strong" && shape_marker_only && label_before &&
+            value && value->scale() == 2) {
           confidence = "HIGH";
         }
         // On a line OCR read, figures split at their separator alone ("3.741

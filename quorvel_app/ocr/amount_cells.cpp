@@ -162,7 +162,45 @@ OcrWord union_of(const std::vector<OcrWord>& words, const std::vector<std::size_
   return out;
 }
 
+// The right edges of the "€" signs that close the amounts of `words`: an
+// amount with cents with the sign glued to it, or followed on its line by a
+// word that is the sign; each with its word's height and top.
+struct SignEdge {
+  double right;
+  double top;
+  double height;
+};
+
+std::vector<SignEdge> sign_edges_of(const std::vector<OcrWord>& words) {
+  std::vector<SignEdge> out;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const OcrWord& w = words[i];
+    if (!(w.width > 0) || !(w.height > 0)) continue;
+    const std::u32string t = text::to_u32(w.text);
+    if (!t.empty() && t.back() == U'\u20ac' && whole_amount(std::u32string_view(t).substr(0, t.size() - 1))) {
+      out.push_back({right_of(w), w.top, w.height});
+      continue;
+    }
+    if (!whole_amount(t) || i + 1 == words.size()) continue;
+    const OcrWord& next = words[i + 1];
+    if (next.line_key == w.line_key && next.text == "\u20ac" && next.width > 0) {
+      out.push_back({right_of(next), w.top, w.height});
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+std::optional<std::u32string> figures_before_euro_letters(std::u32string_view word) {
+  const std::size_t letters = word.find_first_not_of(U"0123456789");
+  if (letters == std::u32string_view::npos || letters < 3) return std::nullopt;
+  const std::u32string_view sign_letters = word.substr(letters);
+  const bool euro = sign_letters == U"e" || sign_letters == U"\u03b5" || sign_letters == U"\u03b5\u03b9" ||
+                    sign_letters == U"\u03b5|";
+  if (!euro) return std::nullopt;
+  return std::u32string(word.substr(0, letters));
+}
 
 bool whole_amount(std::u32string_view word) {
   std::u32string_view t = bare(word);
@@ -541,6 +579,58 @@ std::vector<OcrWord> reread_label_row_amounts(const Image& image, std::vector<Oc
     if (!dropped.contains(i)) out.push_back(std::move(words[i]));
   }
   return out;
+}
+
+std::vector<OcrWord> reread_lost_comma_cells(const Image& image, std::vector<OcrWord> words,
+                                             const CropReader& read) {
+  std::vector<SignEdge> signs = sign_edges_of(words);
+  // The signs grouped by their right edges: each group a column.
+  std::stable_sort(signs.begin(), signs.end(),
+                   [](const SignEdge& a, const SignEdge& b) { return a.top < b.top; });
+  std::vector<std::vector<SignEdge>> columns;
+  for (const SignEdge& s : signs) {
+    const auto joined = std::find_if(columns.begin(), columns.end(), [&](const auto& column) {
+      return std::abs(column.front().right - s.right) <= 0.5 * std::max(column.front().height, s.height);
+    });
+    if (joined != columns.end()) {
+      joined->push_back(s);
+    } else {
+      columns.push_back({s});
+    }
+  }
+  std::erase_if(columns, [](const auto& column) { return column.size() < kColumnAmounts; });
+  if (columns.empty()) return words;
+  std::size_t reread = 0;
+  for (OcrWord& word : words) {
+    if (reread == MOST_AMOUNT_CELL_REREADS) break;
+    if (!(word.width > 0) || !(word.height > 0)) continue;
+    const std::u32string t = text::to_u32(word.text);
+    const auto figures = figures_before_euro_letters(t);
+    if (!figures) continue;
+    const bool in_column = std::any_of(columns.begin(), columns.end(), [&](const auto& column) {
+      std::vector<double> rights;
+      std::vector<double> heights;
+      double top = column.front().top;
+      double bottom = column.front().top + column.front().height;
+      for (const SignEdge& s : column) {
+        rights.push_back(s.right);
+        heights.push_back(s.height);
+        top = std::min(top, s.top);
+        bottom = std::max(bottom, s.top + s.height);
+      }
+      const double height = median(heights);
+      return std::abs(right_of(word) - median(rights)) <= height &&
+             word.top + word.height >= top - kBeyondColumnHeights * height &&
+             word.top <= bottom + kBeyondColumnHeights * height;
+    });
+    if (!in_column) continue;
+    ++reread;
+    const auto value = amount_of_readings(*figures, crop_texts(image, word, read));
+    if (!value || figures_of(*value) != *figures) continue;
+    word.text = text::to_utf8(*value + t.substr(figures->size()));
+    word.glyphs.clear();
+  }
+  return words;
 }
 
 }  // namespace quorvel::amount_cells

@@ -117,4 +117,32 @@ std::optional<std::u32string> row_amount_of_readings(
 std::vector<OcrWord> reread_label_row_amounts(const Image& image, std::vector<OcrWord> words,
                                               const CropReader& read = read_line_crop);
 
+// A charges table sets each amount of its money column with its "€" after it
+// ("8,25 €", "4,71€"), one row under another. On a shaded row the page
+// reading now and then loses an amount's decimal comma and reads its sign
+// as a letter ("960ε" for 9,60 €), which no money rule takes. Read again on
+// its crop, the cell reads as printed.
+
+// The figures of `word` when it reads as an amount whose decimal comma was
+// lost before a "€" read in letters: three figures at least and nothing but
+// figures before an epsilon, an epsilon and an iota or a bar, or a Latin
+// "e" ("960ε", "1245ει", "960e" give the figures); none for any other word
+// ("9,60ε", "960", "12εκ").
+std::optional<std::u32string> figures_before_euro_letters(std::u32string_view word);
+
+// `words` with the cells of a money column whose comma was lost before a
+// "€" read in letters (figures_before_euro_letters) read again on their
+// crops, as they stand and enlarged twice, up to MOST_AMOUNT_CELL_REREADS of
+// them in page order. The column is three rows at least whose amounts with
+// cents (whole_amount) carry a "€" glued to them or as the next word of
+// their line, the signs' right edges within half their height of one
+// another; the cell's right edge lies within one height of the signs', no
+// more than three heights above the column's first row or below its last.
+// Where the crop readings decide one amount whose figures are the cell's
+// (amount_of_readings), the word keeps its box and reads that amount with
+// the letters of its sign after it ("9,60ε"); every other word is left as
+// it is.
+std::vector<OcrWord> reread_lost_comma_cells(const Image& image, std::vector<OcrWord> words,
+                                             const CropReader& read = read_line_crop);
+
 }  // namespace quorvel::amount_cells

@@ -100,7 +100,69 @@ std::vector<OcrWord> cell_boxes(const OcrWord& word, double cell_height) {
   return boxes;
 }
 
+// How many times a crop is enlarged for its second reading.
+constexpr int kEnlargedScale = 2;
+
+// The length of a date in figures written in full ("01/12/2025").
+constexpr std::size_t kFullDateLength = 10;
+
+// How far above a value its label may end, in the value's height.
+constexpr double kLabelGapHeights = 2.0;
+
+// The folded words of two letters at least of the label above `word`: the
+// words of letters over its span whose bottoms lie at most
+// kLabelGapHeights of its height above its top.
+std::set<std::u32string> label_words_over(const std::vector<OcrWord>& words, const OcrWord& word,
+                                          double* label_left = nullptr) {
+  std::set<std::u32string> out;
+  for (const OcrWord& w : words) {
+    if (!(w.width > 0) || !(w.height > 0)) continue;
+    const double bottom = w.top + w.height;
+    if (bottom > word.top + 0.3 * word.height || word.top - bottom > kLabelGapHeights * word.height) {
+      continue;
+    }
+    if (w.left + w.width <= word.left || word.left + word.width <= w.left) continue;
+    const std::u32string t = text::to_u32(w.text);
+    if (std::any_of(t.begin(), t.end(), ascii_digit)) continue;
+    std::u32string folded;
+    for (const char32_t c : text::nfd(text::casefold(t))) {
+      if (text::is_alpha(c)) folded.push_back(c);
+    }
+    if (folded.size() < 2) continue;
+    out.insert(folded);
+    if (label_left) *label_left = std::min(*label_left, w.left);
+  }
+  return out;
+}
+
+// Whether the figures of `inner` are those of `outer` with figures left out,
+// the others in order.
+bool figures_held(std::u32string_view inner, std::u32string_view outer) {
+  std::u32string held;
+  for (const char32_t c : inner) {
+    if (ascii_digit(c)) held.push_back(c);
+  }
+  std::size_t at = 0;
+  for (const char32_t c : outer) {
+    if (at < held.size() && held[at] == c) ++at;
+  }
+  return at == held.size();
+}
+
 }  // namespace
+
+bool cut_date(std::u32string_view word) {
+  const std::u32string_view t = bare(word);
+  if (t.empty() || date_in_figures(t) || figures_in(t) < 5) return false;
+  const std::size_t first = t.find_first_of(U"/.-");
+  if (first == std::u32string_view::npos || first == 0 || first > 2) return false;
+  const std::size_t second = t.find(t[first], first + 1);
+  if (second == std::u32string_view::npos) return false;
+  const std::u32string_view month = t.substr(first + 1, second - first - 1);
+  const std::u32string_view year = t.substr(second + 1);
+  return all_digits(t.substr(0, first)) && all_digits(month) && month.size() <= 2 &&
+         all_digits(year) && year.size() <= 4;
+}
 
 std::optional<FindingType> whole_value_kind(std::u32string_view word) {
   const std::u32string_view t = bare(word);
@@ -204,6 +266,64 @@ std::vector<OcrWord> reread_column_cells(const Image& image, std::vector<OcrWord
       word.text = text::to_utf8(*value);
       word.glyphs.clear();
     }
+  }
+  return words;
+}
+
+std::vector<OcrWord> reread_cut_dates_under_labels(const Image& image, std::vector<OcrWord> words,
+                                                   const CropReader& read) {
+  // The words of the labels over the dates read whole.
+  std::set<std::u32string> date_labels;
+  std::vector<std::size_t> cut;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const OcrWord& w = words[i];
+    if (!(w.width > 0) || !(w.height > 0)) continue;
+    const std::u32string t = text::to_u32(w.text);
+    if (date_in_figures(bare(t))) {
+      date_labels.merge(label_words_over(words, w));
+    } else if (cut_date(t)) {
+      cut.push_back(i);
+    }
+  }
+  if (date_labels.empty()) return words;
+  std::size_t reread = 0;
+  for (const std::size_t i : cut) {
+    if (reread == MOST_COLUMN_CELL_REREADS) break;
+    OcrWord& word = words[i];
+    double label_left = word.left;
+    const std::set<std::u32string> label = label_words_over(words, word, &label_left);
+    if (std::none_of(label.begin(), label.end(), [&](const auto& l) { return date_labels.contains(l); })) {
+      continue;
+    }
+    ++reread;
+    const std::u32string page = text::to_u32(word.text);
+    const double per_character = word.width / static_cast<double>(page.size());
+    const double lost = per_character * static_cast<double>(kFullDateLength - std::min(kFullDateLength - 1, page.size()));
+    OcrWord box = word;
+    box.left = std::min(word.left - lost, label_left);
+    box.width = word.left + word.width + lost - box.left;
+    // The crop's words at the scale of the page, whose boxes hold the
+    // figures the page's reading lost, then enlarged.
+    const std::vector<OcrWord> as_is = crop_words(image, box, 1, read);
+    std::vector<std::vector<std::u32string>> readings(1);
+    for (const OcrWord& w : as_is) readings.front().push_back(text::to_u32(w.text));
+    readings.emplace_back();
+    for (const OcrWord& w : crop_words(image, box, kEnlargedScale, read)) {
+      readings.back().push_back(text::to_u32(w.text));
+    }
+    const auto value = value_of_readings(page, readings, FindingType::DATE);
+    if (!value || !figures_held(bare(page), *value)) continue;
+    // The word's box takes in the crop's word that reads the date, or the
+    // whole crop where only the enlarged reading did.
+    const auto read_whole = std::find_if(as_is.begin(), as_is.end(), [&](const OcrWord& w) {
+      return bare(text::to_u32(w.text)) == *value;
+    });
+    const OcrWord& reach = read_whole != as_is.end() ? *read_whole : box;
+    const double right = std::max(word.left + word.width, reach.left + reach.width);
+    word.left = std::min(word.left, reach.left);
+    word.width = right - word.left;
+    word.text = text::to_utf8(*value);
+    word.glyphs.clear();
   }
   return words;
 }

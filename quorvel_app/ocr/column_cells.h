@@ -67,4 +67,33 @@ std::optional<std::u32string> value_of_readings(std::u32string_view page,
 std::vector<OcrWord> reread_column_cells(const Image& image, std::vector<OcrWord> words,
                                          const CropReader& read = read_line_crop);
 
+// A bill sets its dates as a grid of small capital labels, each with its
+// date in bold under it ("ΠΕΡΙΟΔΟΣ ΑΠΟ", "ΠΕΡΙΟΔΟΣ ΕΩΣ"). The page reading
+// now and then cuts a figure from each end of one date ("1/12/202" for
+// 01/12/2025) and reads its label in Latin letters, while the dates beside
+// it read whole. Read again on a crop wide enough for the figures lost, the
+// date reads as printed.
+
+// Whether `word` reads as a date in figures with figures lost: a day, a
+// month and a year of one to four figures, one separator (a slash, full
+// stop or hyphen) after each of the first two, five figures at least and no
+// date read whole ("1/12/202", "0/09/025"; not "01/12/2025", "1/2/3",
+// "12/2025").
+bool cut_date(std::u32string_view word);
+
+// `words` with the cut dates (cut_date) that stand under a date label read
+// again, up to MOST_COLUMN_CELL_REREADS of them in page order. A word's
+// label is the words of letters above it, overlapping its span, their
+// bottoms at most two of its heights above its top; a date label is one
+// that shares a word of two letters at least (case and accents folded)
+// with the label of a date read whole on the page. The crop is the word's
+// box widened on each side by the width of the figures lost (the word's
+// width per character, for each character short of ten), and to the
+// label's left edge. Where the readings decide one date (value_of_readings)
+// that holds the word's figures in their order, the word reads that date,
+// its box widened to take in the crop's word that read it (the whole crop
+// where only the enlarged crop did); every other word is left as it is.
+std::vector<OcrWord> reread_cut_dates_under_labels(const Image& image, std::vector<OcrWord> words,
+                                                   const CropReader& read = read_line_crop);
+
 }  // namespace quorvel::column_cells

@@ -628,8 +628,13 @@ OcrEvidence ocr_words(const Image& render, std::string_view lang,
   // A garbled cell of a column of dates or identifiers read whole around it
   // is read again on its crop.
   words = column_cells::reread_column_cells(image, std::move(words));
+  // So is a date under a date label whose figures the reading cut.
+  words = column_cells::reread_cut_dates_under_labels(image, std::move(words));
   // So is a garbled cell of a column of amounts read whole around it.
   words = amount_cells::reread_amount_cells(image, std::move(words));
+  // So is a cell of a priced column whose comma was lost before its sign
+  // read in letters ("960ε").
+  words = amount_cells::reread_lost_comma_cells(image, std::move(words));
   // And a garbled amount beside its row's label in a table of covers or
   // charges, whose rows line up with amounts read whole.
   words = amount_cells::reread_label_row_amounts(image, std::move(words));

@@ -771,17 +771,6 @@ const std::vector<KnownMiss> kBWpInvoiceScanned = {};
 const std::vector<KnownMiss> kC3CalcTenantsScanned = {
     {"ΚΥΡΙΑΚΟΠΟΥΛΟΣ ΑΘΑΝΑΣΙΟΣ", kSurnameListedAsRead},
     {"ΒΟΥΛΓΑΡΗ ΕΥΘΥΜΙΑ", kSurnameListedAsRead}};
-constexpr const char* kClosingBalanceEuroAsLetters =
-    "the closing balance in the currency format under the table: OCR reads its \"€\" as "
-    "\"ει\", and no money rule takes the figures before that word of letters (without it they "
-    "are listed); the same figures listed as the last row's balance are painted there only; "
-    "the verification reads them and blocks";
-const std::vector<KnownMiss> kC3CalcBusinessAccountScanned = {
-    {"2.245,51", kClosingBalanceEuroAsLetters}, {"2.245,51 €", kClosingBalanceEuroAsLetters}};
-const std::vector<KnownMiss> kC3WpWaterBillScanned = {
-    {"01/12/2025", "the period's last day, bold under its small capital label at the right of "
-                   "the particulars: OCR reads it as \"1/12/202\" (the first and last figures "
-                   "lost) and the label in Latin letters, so no date rule takes it"}};
 
 // What the scans of the members' dues list, the invoice register and the
 // medical referral leave readable or unlisted, with why.
@@ -1038,15 +1027,14 @@ INSTANTIATE_TEST_SUITE_P(
                           nullptr, true},
                  Document{"c3_calc_tenants_scanned.pdf", true, kC3CalcTenantsScanned, "c3_calc_tenants.pdf", true,
                           {}, nullptr, true},
-                 Document{"c3_calc_business_account_scanned.pdf", true, kC3CalcBusinessAccountScanned,
-                          "c3_calc_business_account.pdf", true},
+                 Document{"c3_calc_business_account_scanned.pdf", true, {}, "c3_calc_business_account.pdf",
+                          true},
                  Document{"c3_fodt_leave_request_scanned.pdf", true, {}, "c3_fodt_leave_request.pdf", true, {},
                           nullptr, true},
                  Document{"c3_rl_loan_statement_scanned.pdf", true, {},
                           "c3_rl_loan_statement.pdf", true, {}, nullptr, true},
                  Document{"c3_rl_card_receipt_scanned.pdf", true, {}, "c3_rl_card_receipt.pdf", true},
-                 Document{"c3_wp_water_bill_scanned.pdf", true, kC3WpWaterBillScanned, "c3_wp_water_bill.pdf",
-                          true},
+                 Document{"c3_wp_water_bill_scanned.pdf", true, {}, "c3_wp_water_bill.pdf", true},
                  Document{"c4_calc_club_dues_scanned.pdf", true, kC4CalcClubDuesScanned, "c4_calc_club_dues.pdf",
                           true, {}, nullptr, true},
                  Document{"c4_calc_invoice_register_scanned.pdf", true, kC4CalcInvoiceRegisterScanned,

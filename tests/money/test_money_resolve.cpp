@@ -1001,5 +1001,38 @@ TEST(MoneyResolve, ASignedAmountAfterAWeakLabelIsSure) {
   }
 }
 
+// On a line of fields OCR read, a "€" read in letters a word space after
+// figures with cents, the last word of their field ("ει": the sign and the
+// cell's rule after it), is the figures' marker as a lone "ε" is, and with a
+// label that opens the field before theirs the amount is sure; on a text
+// layer, after figures without cents, in running text or as a word of
+// letters of its own it is none.
+TEST(MoneyResolve, AEuroSignReadInLettersEndsTheFiguresField) {
+  struct Case {
+    std::vector<std::pair<double, std::string>> cells;
+    const char* provenance;
+    std::vector<Found> found;
+  };
+  const Case cases[] = {
+      {{{20, "Τελικό υπόλοιπο"}, {250, "2.245,51"}, {300, "ει"}}, "ocr", {{"2.245,51  ει", "HIGH"}}},
+      {{{20, "Τελικό υπόλοιπο"}, {250, "2.245,51"}, {300, "ε"}}, "ocr", {{"2.245,51  ε", "HIGH"}}},
+      {{{20, "Τελικό υπόλοιπο"}, {250, "2.245,51"}, {300, "e"}}, "ocr", {{"2.245,51  e", "HIGH"}}},
+      {{{20, "Σύνολο πληρωμής"}, {250, "2.245,51"}, {300, "ει"}, {400, "Ποσό"}}, "ocr",
+       {{"2.245,51  ει", "HIGH"}}},
+      // A lone letter at a tab stop of its own stays a sign for review.
+      {{{20, "Τελικό υπόλοιπο"}, {250, "2.245,51"}, {360, "ε"}}, "ocr", {{"2.245,51", "REVIEW"}}},
+      {{{20, "Τελικό υπόλοιπο"}, {250, "2.245,51"}, {300, "ει"}}, "native", {}},
+      {{{20, "Τελικό υπόλοιπο"}, {250, "2.245"}, {300, "ει"}}, "ocr", {}},
+      {{{20, "Τελικό υπόλοιπο"}, {250, "2.245,51"}, {300, "εκ"}}, "ocr", {}},
+      {{{20, "Του έδωσα 2.245,51 ει και έφυγε"}}, "ocr", {}},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet;
+    sheet.line(0, c.cells);
+    sheet.page().provenance = c.provenance;
+    EXPECT_EQ(found(sheet.page()), c.found) << c.cells[0].second << " " << c.provenance;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::money

@@ -169,6 +169,31 @@ std::vector<OcrWord> covers(const std::vector<std::vector<std::string>>& cells) 
   return words;
 }
 
+// A bill's charges: a name, then the amount right-aligned at 600, one row
+// every 50 pixels: "8,25 €" as two words, "4,71€" as one, "" for the row
+// whose comma the reading lost (`lost`).
+std::vector<OcrWord> charges(const std::vector<std::string>& amounts, const std::string& lost = "960ε") {
+  std::vector<OcrWord> words;
+  int line = 1;
+  for (const std::string& amount : amounts) {
+    const double top = 100 + 50.0 * (line - 1);
+    words.push_back(W("Πάγιο", 100, top, 70, 20, {1, 1, line}));
+    if (amount.empty()) {
+      words.push_back(W(lost, 540, top, 60, 20, {1, 1, line}));
+    } else if (amount.ends_with(" €")) {
+      const std::string figures = amount.substr(0, amount.size() - std::string(" €").size());
+      const double width = 10.0 * static_cast<double>(figures.size());
+      words.push_back(W(figures, 586 - width, top, width, 20, {1, 1, line}));
+      words.push_back(W("€", 588, top, 12, 20, {1, 1, line}));
+    } else {
+      const double width = 10.0 * static_cast<double>(u32(amount).size());
+      words.push_back(W(amount, 600 - width, top, width, 20, {1, 1, line}));
+    }
+    ++line;
+  }
+  return words;
+}
+
 std::vector<std::string> texts_at(const std::vector<OcrWord>& words,
                                   const std::vector<std::size_t>& at) {
   std::vector<std::string> out;
@@ -303,6 +328,63 @@ TEST(RereadLabelRowAmounts, NoTableNoReading) {
     fake.readings = {{"180.000,00"}, {"180.000,00"}, {"2.500,00"}, {"2.500,00"}};
     EXPECT_EQ(reread_label_row_amounts(img, c.words, fake.reader()), c.words) << c.name;
     EXPECT_EQ(fake.calls, c.calls) << c.name;
+  }
+}
+
+TEST(FiguresBeforeEuroLetters, FiguresWhoseCommaWasLostBeforeTheSignInLetters) {
+  const std::pair<const char*, std::optional<std::u32string>> cases[] = {
+      {"960ε", U"960"},  {"1245ει", U"1245"}, {"960e", U"960"},  {"3150ε|", U"3150"},
+      // A comma kept, no sign, too few figures, a word's letters, a sign
+      // before the figures.
+      {"9,60ε", std::nullopt}, {"960", std::nullopt}, {"96ε", std::nullopt},
+      {"960εκ", std::nullopt}, {"ε960", std::nullopt}, {"960€", std::nullopt},
+  };
+  for (const auto& [word, figures] : cases) {
+    EXPECT_EQ(figures_before_euro_letters(u32(word)), figures) << word;
+  }
+}
+
+TEST(RereadLostCommaCells, TheCellTakesTheAmountItsCropsRead) {
+  const Image img = white(900, 600);
+  const std::vector<OcrWord> words = charges({"", "8,25 €", "10,67€", "-3,15 €"});
+  FakeCropReader fake;
+  fake.readings = {{"9,60", "€"}, {"9,60€"}};
+  const std::vector<OcrWord> out = reread_lost_comma_cells(img, words, fake.reader());
+  EXPECT_EQ(fake.calls, 2u);
+  ASSERT_EQ(out.size(), words.size());
+  // The figures as the crops read them, the sign's letters kept, the box
+  // the word's own.
+  OcrWord expected = words[1];
+  expected.text = "9,60ε";
+  EXPECT_EQ(out[1], expected);
+  for (std::size_t i = 2; i < words.size(); ++i) EXPECT_EQ(out[i], words[i]);
+}
+
+TEST(RereadLostCommaCells, WordsStayOutsideAPricedColumnOrWhereTheCropsReadNoSuchAmount) {
+  const Image img = white(900, 600);
+  struct Case {
+    const char* what;
+    std::vector<OcrWord> words;
+    std::vector<std::vector<fixtures::CropWord>> readings;
+    std::size_t calls;
+  };
+  std::vector<OcrWord> ragged = charges({"", "8,25 €", "10,67€", "-3,15 €"});
+  ragged[1].left -= 40;  // the cell's edge off the signs' column
+  const Case cases[] = {
+      {"two priced rows make no column", charges({"", "8,25 €", "10,67€"}), {{"9,60"}, {"9,60"}}, 0},
+      {"amounts without a sign", charges({"", "8,25", "10,67", "4,71"}), {{"9,60"}, {"9,60"}}, 0},
+      {"off the column", ragged, {{"9,60"}, {"9,60"}}, 0},
+      {"the crops read the letters again", charges({"", "8,25 €", "10,67€", "-3,15 €"}),
+       {{"960ε"}, {"960€"}}, 2},
+      {"the crops read other figures", charges({"", "8,25 €", "10,67€", "-3,15 €"}),
+       {{"19,60"}, {"19,60"}}, 2},
+      {"the crops disagree", charges({"", "8,25 €", "10,67€", "-3,15 €"}), {{"9,60"}, {"96,00"}}, 2},
+  };
+  for (const Case& c : cases) {
+    FakeCropReader fake;
+    fake.readings = c.readings;
+    EXPECT_EQ(reread_lost_comma_cells(img, c.words, fake.reader()), c.words) << c.what;
+    EXPECT_EQ(fake.calls, c.calls) << c.what;
   }
 }
 

@@ -203,5 +203,79 @@ TEST(RereadColumnCells, WordsStayOutsideAColumnOrWhereTheCropsDecideNone) {
   EXPECT_EQ(failing.calls, 2u);
 }
 
+TEST(CutDate, ADateInFiguresWithFiguresLost) {
+  const std::pair<const char*, bool> cases[] = {
+      {"1/12/202", true},     {"0/09/025", true},    {"11.12.202", true},   {"|1/12/202]", true},
+      // A date whole, too few figures, no year's separator, separators
+      // that differ, a day of three figures, a letter among the figures.
+      {"01/12/2025", false},  {"1/2/3", false},      {"12/2025", false},    {"1/12-2025", false},
+      {"123/12/202", false},  {"1/12/2O2", false},   {"", false},
+  };
+  for (const auto& [word, cut] : cases) {
+    EXPECT_EQ(cut_date(u32(word)), cut) << word;
+  }
+}
+
+// A bill's particulars: small capital labels, each with its date under it;
+// the label over the second row's date is `label` (in Latin letters as the
+// reading gives them), its date `cut`.
+std::vector<OcrWord> particulars(const std::string& label, const std::string& cut = "1/12/202") {
+  return {
+      W("HM.", 100, 100, 30, 14, {1, 1, 1}),      W("ΕΚΔΟΣΗΣ", 140, 100, 80, 14, {1, 1, 1}),
+      W("ΠΕΡΙΟΔΟΣ", 400, 100, 90, 14, {1, 1, 1}), W("ΑΠΟ", 500, 100, 40, 14, {1, 1, 1}),
+      W("09/12/2025", 100, 120, 150, 20, {1, 1, 2}), W("02/09/2025", 400, 120, 150, 20, {1, 1, 2}),
+      W(label, 100, 170, 90, 14, {1, 1, 3}),      W("EQE", 200, 170, 40, 14, {1, 1, 3}),
+      W(cut, 118, 190, 117, 20, {1, 1, 4}),
+  };
+}
+
+TEST(RereadCutDatesUnderLabels, ACutDateUnderADateLabelTakesTheCropsDate) {
+  const Image img = white(900, 600);
+  const std::vector<OcrWord> words = particulars("ΠΕΡΊΟΔΟΣ");
+  FakeCropReader fake;
+  fake.readings = {{"01/12/2025"}, {"01/12/2025"}};
+  const std::vector<OcrWord> out = reread_cut_dates_under_labels(img, words, fake.reader());
+  EXPECT_EQ(fake.calls, 2u);
+  ASSERT_EQ(out.size(), words.size());
+  // The box reaches to the left edge of the crop's word that read the date
+  // (10 pixels into the crop, which opens a margin of half the word's
+  // height left of the label's edge at 100).
+  OcrWord expected = words[8];
+  expected.text = "01/12/2025";
+  expected.left = 88;
+  expected.width = 118 + 117 - 88;
+  EXPECT_EQ(out[8], expected);
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(out[i], words[i]);
+}
+
+TEST(RereadCutDatesUnderLabels, WordsStayWithoutADateLabelOrWhereTheCropsDecideNoSuchDate) {
+  const Image img = white(900, 600);
+  struct Case {
+    const char* what;
+    std::vector<OcrWord> words;
+    std::vector<std::vector<fixtures::CropWord>> readings;
+    std::size_t calls;
+  };
+  std::vector<OcrWord> far = particulars("ΠΕΡΊΟΔΟΣ");
+  far[8].top += 60;  // the label three heights above the word
+  std::vector<OcrWord> no_whole = particulars("ΠΕΡΊΟΔΟΣ");
+  no_whole[5].text = "02/09/202";
+  no_whole[4].text = "09/12/202";
+  const Case cases[] = {
+      {"a label no date read whole has", particulars("ΑΡΙΘΜΟΣ"), {{"01/12/2025"}, {"01/12/2025"}}, 0},
+      {"no label right above", far, {{"01/12/2025"}, {"01/12/2025"}}, 0},
+      {"no date read whole", no_whole, {{"01/12/2025"}, {"01/12/2025"}}, 0},
+      {"the crops read other figures", particulars("ΠΕΡΊΟΔΟΣ"), {{"02/09/2025"}, {"02/09/2025"}}, 2},
+      {"the crops read two dates", particulars("ΠΕΡΊΟΔΟΣ"), {{"01/12/2025"}, {"11/12/2025"}}, 2},
+      {"the crops read it cut again", particulars("ΠΕΡΊΟΔΟΣ"), {{"1/12/202"}, {"1/12/202"}}, 2},
+  };
+  for (const Case& c : cases) {
+    FakeCropReader fake;
+    fake.readings = c.readings;
+    EXPECT_EQ(reread_cut_dates_under_labels(img, c.words, fake.reader()), c.words) << c.what;
+    EXPECT_EQ(fake.calls, c.calls) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::column_cells
