@@ -266,7 +266,9 @@ void name_under_label_stage(PageContext& page);
 // look-alikes; cell edges or strokes read as characters on both sides) over
 // a cell of the row right under it, left edges within a height, whose one
 // word (strokes aside) reads as a number of the kind whose check holds, as a
-// text page reads a boxed form's caption over its value; a number already
+// text page reads a boxed form's caption over its value; failing that, such
+// a cell beside it on its right (a sheet's label cell and its value cell,
+// the value read as a line of its own a few pixels lower). A number already
 // listed there is left alone.
 void identifier_under_label_stage(PageContext& page);
 void all_numbers_stage(PageContext& page);

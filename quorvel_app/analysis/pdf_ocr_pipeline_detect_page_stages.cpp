@@ -444,6 +444,22 @@ void each_cell(const PageContext& page, Visit visit) {
   }
 }
 
+// The words of `first`'s row from `first` to the next cell edge; empty when
+// `first` stands on no line of the page.
+std::span<const OcrWord> cell_from(const PageContext& page, const OcrWord& first) {
+  const auto row_it = std::find_if(
+      page.line_groups.begin(), page.line_groups.end(),
+      [&](const WordRun& g) { return !g.empty() && g.front().line_key == first.line_key; });
+  if (row_it == page.line_groups.end()) return {};
+  const WordRun& row = *row_it;
+  std::size_t at = 0;
+  while (at < row.size() && (row[at].left != first.left || row[at].top != first.top)) ++at;
+  if (at == row.size()) return {};
+  std::size_t end = at + 1;
+  while (end < row.size() && word_separator(row[end - 1], row[end]) != CELL_EDGE) ++end;
+  return std::span<const OcrWord>(row.data() + at, end - at);
+}
+
 // The cell of the row right under the label cell `label`, as a form sets a
 // value under its small label: from the first word of that row whose left
 // edge lies within a height of the label's, its top at most two heights
@@ -462,17 +478,32 @@ std::span<const OcrWord> cell_under(const PageContext& page, std::span<const Ocr
     if (below == nullptr || w.top < below->top) below = &w;
   }
   if (below == nullptr) return {};
-  const auto row_it = std::find_if(
-      page.line_groups.begin(), page.line_groups.end(),
-      [&](const WordRun& g) { return !g.empty() && g.front().line_key == below->line_key; });
-  if (row_it == page.line_groups.end()) return {};
-  const WordRun& row = *row_it;
-  std::size_t at = 0;
-  while (at < row.size() && (row[at].left != below->left || row[at].top != below->top)) ++at;
-  if (at == row.size()) return {};
-  std::size_t end = at + 1;
-  while (end < row.size() && word_separator(row[end - 1], row[end]) != CELL_EDGE) ++end;
-  return std::span<const OcrWord>(row.data() + at, end - at);
+  return cell_from(page, *below);
+}
+
+// How far right of a label cell its value cell may begin, in the label's
+// heights: a label column is as wide as its longest label.
+constexpr double kValueRightReach = 8.0;
+
+// The cell right of the label cell `label` on its row, as a sheet sets a
+// value in the cell beside its label: from the nearest word that begins
+// right of the label, at most kValueRightReach heights on, whose middle lies
+// within half the label's height of the label's middle (the engine may read
+// it as a line of its own a few pixels lower), to the next cell edge; empty
+// when there is none.
+std::span<const OcrWord> cell_right(const PageContext& page, std::span<const OcrWord> label_cell) {
+  const Box label = union_box(label_cell, 0);
+  const double h = label.y1 - label.y0;
+  if (!(h > 0)) return {};
+  const double middle = (label.y0 + label.y1) / 2;
+  const OcrWord* right = nullptr;
+  for (const OcrWord& w : page.words) {
+    if (w.left < label.x1 || w.left - label.x1 > kValueRightReach * h) continue;
+    if (std::abs(w.top + w.height / 2 - middle) > h / 2) continue;
+    if (right == nullptr || w.left < right->left) right = &w;
+  }
+  if (right == nullptr) return {};
+  return cell_from(page, *right);
 }
 
 // A cell that is a name label alone: a strong label of names ("Επώνυμο",
@@ -578,16 +609,22 @@ void identifier_under_label_stage(PageContext& page) {
           (*kind == FindingType::AMKA && !page.options.amka)) {
         continue;
       }
-      const std::span<const OcrWord> under = cell_under(page, std::span<const OcrWord>(&line[k], 1));
-      std::vector<OcrWord> value;
-      for (const OcrWord& w : under) {
-        if (!cell_stroke(w)) value.push_back(w);
+      // The value cell under the caption, else the one beside it.
+      const std::span<const OcrWord> caption(&line[k], 1);
+      for (const std::span<const OcrWord> cell : {cell_under(page, caption), cell_right(page, caption)}) {
+        std::vector<OcrWord> value;
+        for (const OcrWord& w : cell) {
+          if (!cell_stroke(w)) value.push_back(w);
+        }
+        if (value.size() != 1) continue;
+        const std::optional<std::u32string> number =
+            identifier_reading(without_cell_strokes(text::to_u32(value.front().text)), *kind);
+        if (!number) continue;
+        if (!listed(*kind, union_box(value, 0))) {
+          added.push_back(span_finding(regex_finding(*kind, *number, page.page_number), value));
+        }
+        break;
       }
-      if (value.size() != 1) continue;
-      const std::optional<std::u32string> number =
-          identifier_reading(without_cell_strokes(text::to_u32(value.front().text)), *kind);
-      if (!number || listed(*kind, union_box(value, 0))) continue;
-      added.push_back(span_finding(regex_finding(*kind, *number, page.page_number), value));
     }
   }
   page.results.insert(page.results.end(), added.begin(), added.end());

@@ -790,10 +790,19 @@ std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& words,
       identifiers.push_back(v.word);
     }
   }
+  // A value the page repeats down its column (one supplier on several rows)
+  // is a finding at each of its places; only a place already listed with
+  // that value is passed over.
   for (const ColumnValue& v : headerless_identifier_columns(words, joined, options)) {
     const std::string text = text::to_utf8(v.text);
+    const OcrWord& w = *v.word;
+    const Box at{w.left, w.top, w.left + w.width, w.top + w.height};
     if (std::any_of(out.begin(), out.end(), [&](const OcrFinding& f) {
-          return f.finding.type == v.type && f.finding.text == text;
+          if (f.finding.type != v.type || f.finding.text != text) return false;
+          return std::any_of(f.content_box_parts.begin(), f.content_box_parts.end(),
+                             [&](const Box& c) {
+                               return c.x0 < at.x1 && at.x0 < c.x1 && c.y0 < at.y1 && at.y0 < c.y1;
+                             });
         })) {
       continue;
     }

@@ -1980,6 +1980,39 @@ TEST(IdentifierUnderLabelStage, ASmallCaptionOverATallerNumber) {
   }
 }
 
+// A sheet's grey label cell with its value in the cell beside it, the value
+// read as a line of its own a few pixels lower: the number beside its
+// caption is taken; one a row lower, far along the row or failing its check
+// is not.
+TEST(IdentifierUnderLabelStage, TheNumberInTheCellBesideItsCaption) {
+  struct Case {
+    const char* name;
+    std::string value;
+    double left, top;
+    std::tuple<int, int, int> line;
+    bool found;
+  };
+  const std::vector<Case> cases = {
+      {"a line of its own a few pixels lower", "354614479", 210, 751, {1, 3, 1}, true},
+      {"on the caption's line", "354614479", 210, 748, {1, 2, 1}, true},
+      {"on the next row", "354614479", 210, 772, {1, 3, 1}, false},
+      {"far along the row", "354614479", 400, 751, {1, 3, 1}, false},
+      {"its check fails", "354614478", 210, 751, {1, 3, 1}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<OcrWord> words = {ocr_word("ΑΦΜ", 76, 748, 50, 15, {1, 2, 1}),
+                                        ocr_word(c.value, c.left, c.top, 98, 14, c.line)};
+    PageContext page = lines_ready(words, only({&DetectionOptions::afm}));
+    identifier_under_label_stage(page);
+    ASSERT_EQ(page.results.size(), c.found ? 1u : 0u);
+    if (!c.found) continue;
+    EXPECT_EQ(page.results.front().finding.type, FindingType::AFM);
+    EXPECT_EQ(page.results.front().finding.text, c.value);
+    EXPECT_GE(page.results.front().box.x1, c.left + 98) << "boxed on its own word";
+  }
+}
+
 // An IBAN cell whose text the town's cell starts against: the town's word is
 // painted with the value, as the text page prints one word of the two; a
 // word a blank further on is not.

@@ -781,10 +781,6 @@ constexpr const char* kC4OwedTotal =
     "the owed column's total with a trailing minus (\"150,00-\"), in the totals row under the "
     "label read in Latin look-alikes (\"ZYNOAO\"), is read whole on the scan but taken by no "
     "rule (the text page lists it from its column); the verification reads it and blocks";
-constexpr const char* kC4RepeatedAfm =
-    "the supplier's ΑΦΜ, read right in every row of its column, is listed once per value on the "
-    "scan and painted at its first row only: its repeats further down are left readable (the text "
-    "page lists every row); the verification reads them and blocks";
 const std::vector<KnownMiss> kC4CalcClubDuesScanned = {
     {"Ζωή Αργυροπούλου", kC4GivenNameAgainstRule},
     {"Ολυμπία Γεροντίδου", kC4GivenNameAgainstRule},
@@ -792,15 +788,6 @@ const std::vector<KnownMiss> kC4CalcClubDuesScanned = {
     {"150,00", kC4OwedTotal},
     {"15,00", "painted in both of its rows, but its figures stand inside the unpainted owed total "
               "(\"150,00-\"), where the judge of the copy finds it readable"}};
-const std::vector<KnownMiss> kC4CalcInvoiceRegisterScanned = {
-    {"354614479", "the firm's ΑΦΜ in the merged cell beside its grey label cell \"ΑΦΜ\" is read on a "
-                  "line of its own under the label's (the landscape page put on a portrait A4 at "
-                  "two thirds of its size), so no label rule takes it and the nine figures alone "
-                  "are not listed; the verification reads it and blocks"},
-    {"196264760", kC4RepeatedAfm},
-    {"562528105", kC4RepeatedAfm},
-    {"736498887", kC4RepeatedAfm},
-    {"431783860", kC4RepeatedAfm}};
 const std::vector<KnownMiss> kC4RlMedicalReferralScanned = {
     {"14025801466", "the ΑΜΚΑ under its small caption in a bordered box is read right, but the "
                     "caption in Latin look-alikes with a comma (\"AM.KA,\"): no rule takes "
@@ -1037,7 +1024,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c3_wp_water_bill_scanned.pdf", true, {}, "c3_wp_water_bill.pdf", true},
                  Document{"c4_calc_club_dues_scanned.pdf", true, kC4CalcClubDuesScanned, "c4_calc_club_dues.pdf",
                           true, {}, nullptr, true},
-                 Document{"c4_calc_invoice_register_scanned.pdf", true, kC4CalcInvoiceRegisterScanned,
+                 Document{"c4_calc_invoice_register_scanned.pdf", true, {},
                           "c4_calc_invoice_register.pdf", true, {}, nullptr, true},
                  Document{"c4_fodt_car_sale_scanned.pdf", true, {}, "c4_fodt_car_sale.pdf", true, {}, nullptr,
                           true},

@@ -247,6 +247,43 @@ TEST(TableOcrFindings, AHeadedIdentifierColumnIsListedOnce) {
   EXPECT_EQ(texts, (std::vector<std::string>{"617198095", "130996532", "414329339"}));
 }
 
+// A value that stands in several rows of its column (one supplier on
+// several invoices) is a finding at each of its rows, under a header the
+// page reads or without one, and never twice at one row.
+TEST(TableOcrFindings, AValueRepeatedDownItsColumnIsFoundAtEachRow) {
+  DetectionOptions o;
+  o.afm = true;
+  const auto rows = [](const std::vector<OcrWord>& header) {
+    return page({header, line("ΧΑΤΖΗΔΑΚΗΣ", 100, 130, 1), line("617198095", 300, 130, 1),
+                 line("ΣΠΑΝΟΥ", 100, 154, 1), line("130996532", 300, 154, 1),
+                 line("ΧΑΤΖΗΔΑΚΗΣ", 100, 178, 1), line("617198095", 300, 178, 1),
+                 line("ΛΙΑΚΟΥ", 100, 202, 1), line("414329339", 300, 202, 1),
+                 line("ΧΑΤΖΗΔΑΚΗΣ", 100, 226, 1), line("617198095", 300, 226, 1)});
+  };
+  const struct {
+    const char* name;
+    std::vector<OcrWord> words;
+  } cases[] = {
+      {"under its heading", rows(page({line("Επώνυμο", 100, 100, 1), line("ΑΦΜ", 300, 100, 1)}))},
+      {"under a garbled header", rows(line("Ηά κάρα ο. neces.", 100, 100, 1))},
+  };
+  using Place = std::pair<std::string, double>;  // the value and its word's top
+  const std::vector<Place> want = {
+      {"130996532", 154}, {"414329339", 202}, {"617198095", 130}, {"617198095", 178},
+      {"617198095", 226}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Place> found;
+    for (const OcrFinding& f : table_fields::ocr_findings(c.words, o)) {
+      if (f.finding.type != FindingType::AFM) continue;
+      ASSERT_EQ(f.content_box_parts.size(), 1u);
+      found.emplace_back(f.finding.text, f.content_box_parts.front().y0);
+    }
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, want);
+  }
+}
+
 // A scan's payroll: figures of two decimals without a currency sign,
 // right-aligned in their column under a heading the page read wraps over
 // two lines ("Μικτές" over "αποδοχές") or garbles, are the column's amounts
