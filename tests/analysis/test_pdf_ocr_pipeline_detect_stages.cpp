@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +68,14 @@ PageContext lines_ready(const std::vector<OcrWord>& words, const DetectionOption
   group_lines(page);
   line_context_stage(page);
   return page;
+}
+
+// A context refers to its page's words: a page built in the call itself is
+// kept for the test program's life, so the context never outlives it.
+PageContext lines_ready(std::vector<OcrWord>&& words, const DetectionOptions& options) {
+  static std::deque<std::vector<OcrWord>> kept;
+  kept.push_back(std::move(words));
+  return lines_ready(kept.back(), options);
 }
 
 using Found = std::vector<std::pair<FindingType, std::string>>;

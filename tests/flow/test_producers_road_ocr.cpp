@@ -411,7 +411,6 @@ constexpr const char* kKNamesOfChargesOnScan =
 const std::vector<KnownMiss> kKCalcSchoolRegister = {};
 const std::vector<KnownMiss> kKCalcPropertyList = {};
 const std::vector<KnownMiss> kKCalcSchoolRegisterScanned = {
-    {"ΒΛΑΧΟΥ", kKRegisterNameColumnsOnScan},
     {"Σάββας", kKRegisterNameColumnsOnScan},
     {"Ιφιγένεια Τσολάκη", kKRegisterNameColumnsOnScan},
     {"ΛΑΖΑΡΙΔΟΥ", kKRegisterNameColumnsOnScan},
