@@ -155,6 +155,12 @@ std::optional<Joined> joined_address(const Image& image, const OcrWord& a, const
       domain.remove_suffix(1);
     }
     if (!address_to_domain_cut(left) || !dotted_run(domain, kDomainSigns)) return std::nullopt;
+    // A comma or a middle dot after a domain that already has its stop is
+    // the sentence's ("john@example.com, or"), not the address's.
+    if (out.sign_after && left.find(U'.', left.find(U'@')) != std::u32string::npos &&
+        text::to_u32(a.text).back() != U'.') {
+      return std::nullopt;
+    }
   }
   if (!(in_local ? side_by_side(a, b, a, b) : side_by_side(a, b, b, a))) return std::nullopt;
   if (out.sign_after || out.stop_before) {

@@ -155,6 +155,8 @@ TEST(AddressStops, TheLastPartOfTheDomainCutAtItsStopIsJoined) {
       {"a separator's middle dot", "info@bank.gr", "Tel", kMiddleDot, 9, nullptr},
       {"no domain before the cut", "info@", "gr", kDot, 9, nullptr},
       {"a Greek word after it", "info@bank.gr", "Τηλ", kDot, 9, nullptr},
+      {"a sentence's comma after a whole address", "john.miller@example.com,", "or",
+       std::nullopt, 2, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
