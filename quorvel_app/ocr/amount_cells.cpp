@@ -162,6 +162,30 @@ OcrWord union_of(const std::vector<OcrWord>& words, const std::vector<std::size_
   return out;
 }
 
+// The words of `run` read as one: the word at `first` becomes `box` (their
+// union, with the line and the edge of the run's first word) reading
+// `value`, the others go to `dropped`.
+void merge_run(std::vector<OcrWord>& words, const std::vector<std::size_t>& run,
+               std::size_t first, const OcrWord& box, std::u32string_view value,
+               std::set<std::size_t>& dropped) {
+  words[first] = box;
+  words[first].text = text::to_utf8(value);
+  for (const std::size_t i : run) {
+    if (i != first) dropped.insert(i);
+  }
+}
+
+// `words` without the ones at `dropped`, in their order.
+std::vector<OcrWord> without(std::vector<OcrWord> words, const std::set<std::size_t>& dropped) {
+  if (dropped.empty()) return words;
+  std::vector<OcrWord> out;
+  out.reserve(words.size() - dropped.size());
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (!dropped.contains(i)) out.push_back(std::move(words[i]));
+  }
+  return out;
+}
+
 // The right edges of the "€" signs that close the amounts of `words`: an
 // amount with cents with the sign glued to it, or followed on its line by a
 // word that is the sign; each with its word's height and top.
@@ -318,23 +342,9 @@ std::vector<OcrWord> reread_amount_cells(const Image& image, std::vector<OcrWord
     }
     const auto value = amount_of_readings(page, crop_texts(image, crop, read));
     if (!value) continue;
-    OcrWord& word = words[first];
-    const bool edge_before = words[run.front()].edge_before;
-    word = box;
-    word.line_key = words[run.front()].line_key;
-    word.text = text::to_utf8(*value);
-    word.edge_before = edge_before;
-    for (const std::size_t i : run) {
-      if (i != first) dropped.insert(i);
-    }
+    merge_run(words, run, first, box, *value, dropped);
   }
-  if (dropped.empty()) return words;
-  std::vector<OcrWord> out;
-  out.reserve(words.size() - dropped.size());
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (!dropped.contains(i)) out.push_back(std::move(words[i]));
-  }
-  return out;
+  return without(std::move(words), dropped);
 }
 
 namespace {
@@ -560,25 +570,9 @@ std::vector<OcrWord> reread_label_row_amounts(const Image& image, std::vector<Oc
     const OcrWord box = union_of(words, cell);
     const auto value = row_amount_of_readings(page, crop_texts(image, box, read));
     if (!value) continue;
-    const std::size_t first = *std::min_element(cell.begin(), cell.end());
-    const LineKey line = words[cell.front()].line_key;
-    const bool edge_before = words[cell.front()].edge_before;
-    OcrWord& word = words[first];
-    word = box;
-    word.line_key = line;
-    word.text = text::to_utf8(*value);
-    word.edge_before = edge_before;
-    for (const std::size_t i : cell) {
-      if (i != first) dropped.insert(i);
-    }
+    merge_run(words, cell, *std::min_element(cell.begin(), cell.end()), box, *value, dropped);
   }
-  if (dropped.empty()) return words;
-  std::vector<OcrWord> out;
-  out.reserve(words.size() - dropped.size());
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (!dropped.contains(i)) out.push_back(std::move(words[i]));
-  }
-  return out;
+  return without(std::move(words), dropped);
 }
 
 std::vector<OcrWord> reread_lost_comma_cells(const Image& image, std::vector<OcrWord> words,
