@@ -26,6 +26,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -398,6 +399,9 @@ BBox points_of(const OcrWord& w, int dpi);
 // already.
 bool held(std::span<const ResidualFinding> hits, int page_number, const BBox& reading,
           const std::u32string& folded);
+
+// The page's OCR words by line, each line from left to right.
+std::map<LineKey, std::vector<const OcrWord*>> lines_left_to_right(std::span<const OcrWord> words);
 
 // Whether half of the reading's box (points) or more lies inside one box of
 // the proved paint (`proved`, render pixels at `dpi`).

@@ -228,7 +228,9 @@ std::vector<BBox> proved_in_points(std::span<const Box> proved, int dpi) {
   return out;
 }
 
-// The page's words by line, each line from left to right.
+
+}  // namespace
+
 std::map<LineKey, std::vector<const OcrWord*>> lines_left_to_right(std::span<const OcrWord> words) {
   std::map<LineKey, std::vector<const OcrWord*>> by_line;
   for (const OcrWord& w : words) by_line[w.line_key].push_back(&w);
@@ -238,8 +240,6 @@ std::map<LineKey, std::vector<const OcrWord*>> lines_left_to_right(std::span<con
   }
   return by_line;
 }
-
-}  // namespace
 
 std::vector<ResidualFinding> bare_amount_hits(std::span<const OcrWord> words, int page_number,
                                               int dpi, std::span<const Finding> known,

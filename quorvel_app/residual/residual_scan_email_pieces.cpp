@@ -88,12 +88,8 @@ std::vector<ResidualFinding> email_piece_hits(std::span<const OcrWord> words, in
     for (const BBox& b : f.rectangles()) painted.push_back(b);
   }
   if (painted.empty()) return {};
-  std::map<LineKey, std::vector<const OcrWord*>> by_line;
-  for (const OcrWord& w : words) by_line[w.line_key].push_back(&w);
   std::vector<ResidualFinding> found;
-  for (auto& [key, line] : by_line) {
-    std::stable_sort(line.begin(), line.end(),
-                     [](const OcrWord* a, const OcrWord* b) { return a->left < b->left; });
+  for (const auto& [key, line] : lines_left_to_right(words)) {
     for (std::size_t k = 0; k < line.size(); ++k) {
       const std::u32string text = text::to_u32(line[k]->text);
       if (!local_piece(text) || !opens_its_run(line, k, text, dpi)) continue;

@@ -103,12 +103,8 @@ std::vector<ResidualFinding> street_hits(std::span<const OcrWord> words, int pag
     for (const BBox& b : boxes_of(f)) postcodes.push_back(b);
   }
   if (postcodes.empty()) return {};
-  std::map<LineKey, std::vector<const OcrWord*>> by_line;
-  for (const OcrWord& w : words) by_line[w.line_key].push_back(&w);
   std::vector<ResidualFinding> found;
-  for (auto& [key, line] : by_line) {
-    std::stable_sort(line.begin(), line.end(),
-                     [](const OcrWord* a, const OcrWord* b) { return a->left < b->left; });
+  for (const auto& [key, line] : lines_left_to_right(words)) {
     // A word space: the gap between two words of one cell.
     const auto spaced = [&](std::size_t i) {
       return line[i]->left - (line[i - 1]->left + line[i - 1]->width) <= 1.5 * line[i]->height;
@@ -224,12 +220,8 @@ std::vector<ResidualFinding> postcode_hits(std::span<const OcrWord> words, int p
                                            std::span<const Box> proved,
                                            std::span<const ResidualFinding> hits) {
   if (dpi <= 0) return {};
-  std::map<LineKey, std::vector<const OcrWord*>> by_line;
-  for (const OcrWord& w : words) by_line[w.line_key].push_back(&w);
   std::vector<std::vector<const OcrWord*>> lines;
-  for (auto& [key, line] : by_line) {
-    std::stable_sort(line.begin(), line.end(),
-                     [](const OcrWord* a, const OcrWord* b) { return a->left < b->left; });
+  for (auto& [key, line] : lines_left_to_right(words)) {
     lines.push_back(std::move(line));
   }
   std::vector<BBox> addresses;
