@@ -82,6 +82,16 @@ bool address_to_domain_cut(std::u32string_view t) {
   return address_from_local_cut(t) && dotted_run(t.substr(at + 1), kDomainSigns);
 }
 
+// Whether `part` names a top-level domain that Greek documents' addresses
+// end in: a country's or a generic one.
+bool top_level_domain(std::u32string_view part) {
+  static const std::u32string_view names[] = {U"gr", U"com", U"org", U"net", U"eu", U"edu",
+                                              U"gov", U"info", U"cy", U"de", U"uk", U"fr",
+                                              U"it", U"io", U"es", U"nl", U"be", U"at", U"ch"};
+  const std::u32string lower = text::lower(part);
+  return std::find(std::begin(names), std::end(names), lower) != std::end(names);
+}
+
 // The signs that may end a domain's last word, kept as read.
 constexpr std::u32string_view kSignsAfterAddress = U".,;:)";
 
@@ -99,8 +109,11 @@ bool side_by_side(const OcrWord& a, const OcrWord& b, const OcrWord& piece,
 }
 
 // The blank between the two boxes holds a dot that the engine did not
-// read: its ink, one small mark low on the line.
-bool dot_between(const Image& image, const OcrWord& a, const OcrWord& b, std::uint8_t level) {
+// read: its ink, one small mark low on the line. Unless `comma_too`, a mark
+// hung under the baseline (the lower of the two words' feet with no
+// descent) is a comma, and no dot.
+bool dot_between(const Image& image, const OcrWord& a, const OcrWord& b, std::uint8_t level,
+                 bool comma_too) {
   const double gap = b.left - right(a);
   const double shorter = std::min(a.height, b.height);
   if (gap < 1 || gap > std::max(a.height, b.height)) return false;
@@ -124,6 +137,7 @@ bool dot_between(const Image& image, const OcrWord& a, const OcrWord& b, std::ui
     }
   }
   if (ink < 2) return false;
+  if (!comma_too && ink_y1 >= std::min(bottom(a), bottom(b)) + 1) return false;
   const double most = kMostMarkShare * shorter;
   return ink_x1 - ink_x0 + 1 <= most && ink_y1 - ink_y0 + 1 <= most &&
          ink_y0 > top + kMarkTopShare * band && ink_y1 + 1 >= top + kMarkFootShare * band;
@@ -155,10 +169,9 @@ std::optional<Joined> joined_address(const Image& image, const OcrWord& a, const
       domain.remove_suffix(1);
     }
     if (!address_to_domain_cut(left) || !dotted_run(domain, kDomainSigns)) return std::nullopt;
-    // A comma or a middle dot after a domain that already has its stop is
-    // the sentence's ("john@example.com, or"), not the address's.
-    if (out.sign_after && left.find(U'.', left.find(U'@')) != std::u32string::npos &&
-        text::to_u32(a.text).back() != U'.') {
+    // After a domain that already has its stop ("john@example.com", then
+    // "or"), only a top-level domain's name is one more part of it.
+    if (left.find(U'.', left.find(U'@')) != std::u32string::npos && !top_level_domain(domain)) {
       return std::nullopt;
     }
   }
@@ -166,7 +179,7 @@ std::optional<Joined> joined_address(const Image& image, const OcrWord& a, const
   if (out.sign_after || out.stop_before) {
     if (b.left - right(a) >= kMostBlankAfterSign * std::min(a.height, b.height))
       return std::nullopt;
-  } else if (!dot_between(image, a, b, level)) {
+  } else if (!dot_between(image, a, b, level, in_local)) {
     return std::nullopt;
   }
   out.text = left + U"." + rest;

@@ -157,6 +157,10 @@ TEST(AddressStops, TheLastPartOfTheDomainCutAtItsStopIsJoined) {
       {"a Greek word after it", "info@bank.gr", "Τηλ", kDot, 9, nullptr},
       {"a sentence's comma after a whole address", "john.miller@example.com,", "or",
        std::nullopt, 2, nullptr},
+      {"a sentence's word after a whole address", "john.miller@example.com", "or", kDot, 9,
+       nullptr},
+      {"a country's domain after a whole one", "info@mail.bank", "gr", kDot, 9,
+       "info@mail.bank.gr"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -184,6 +188,24 @@ TEST(AddressStops, TheLastPartOfTheDomainCutAtItsStopIsJoined) {
 // An address cut twice (its local part and its domain) is read whole, and
 // the symbols of the words become the joined word's, the dot's place
 // between them.
+// After a whole address, a comma the engine dropped hangs under the baseline
+// the next word stands on: the sentence's, so the word stays apart; a dot
+// there is the address's own.
+TEST(AddressStops, ACommaDroppedAfterTheDomainIsNoStop) {
+  for (const auto& [mark, joined] : {std::pair{kComma, false}, std::pair{kDot, true}}) {
+    Image image = fixtures::noisy_paper(700, 120, 250);
+    const double baseline = 74;
+    const double first_width = 8.0 * std::string("info@mail.bank").size();
+    const std::vector<OcrWord> words = {
+        ocr_word("info@mail.bank", 60, 58, first_width, 21, kLine),
+        ocr_word("gr", 60 + first_width + 9, 62, 16, baseline - 62, kLine)};
+    image.fill_rect(60 + first_width + mark.x0, baseline + mark.y0, 60 + first_width + mark.x1,
+                    baseline + mark.y1, kGrey);
+    const std::vector<OcrWord> out = with_address_stops_joined(image, words, kLevel);
+    EXPECT_EQ(out.size(), joined ? 1u : 2u) << (joined ? "dot" : "comma");
+  }
+}
+
 TEST(AddressStops, AnAddressCutTwiceIsReadWholeWithItsSymbols) {
   Image image = fixtures::noisy_paper(700, 120, 250);
   const auto word = [](const char* t, double left, double top, double height) {
