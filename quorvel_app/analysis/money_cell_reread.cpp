@@ -12,6 +12,7 @@
 #include "base/regex.h"
 #include "base/text.h"
 #include "money/money_core.h"
+#include "ocr/rules_in_words.h"
 
 namespace quorvel::money_cell_reread {
 
@@ -28,8 +29,6 @@ const Regex& printed_amount() {
 }
 
 // What OCR reads of a table's rules beside a cell, and the punctuation a
-// blurred rule or sign leaves after it.
-constexpr std::u32string_view kRuleMarks = U"|[]!";
 constexpr std::u32string_view kTrailingMarks = U"|[]!:;'\u2019";
 
 // How far right of a column's edge, in row heights, a cell's words may

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "base/text.h"
+
 namespace quorvel {
 
 bool figure_group(std::u32string_view word) {
@@ -11,7 +13,7 @@ bool figure_group(std::u32string_view word) {
     word.remove_suffix(1);
   }
   if (word.size() < 2 || word.size() > 7) return false;
-  return std::all_of(word.begin(), word.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+  return std::all_of(word.begin(), word.end(), text::is_ascii_digit);
 }
 
 void spread_figure_groups(std::span<LineBlank> blanks) {

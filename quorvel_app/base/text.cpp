@@ -275,6 +275,15 @@ bool all_of_nonempty(std::u32string_view s, Pred pred) {
 bool is_alpha(std::u32string_view s) {
   return all_of_nonempty(s, [](char32_t c) { return is_alpha(c); });
 }
+bool all_ascii_digits(std::u32string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char32_t c) { return is_ascii_digit(c); });
+}
+
+std::size_t count_ascii_digits(std::u32string_view s) {
+  return static_cast<std::size_t>(
+      std::count_if(s.begin(), s.end(), [](char32_t c) { return is_ascii_digit(c); }));
+}
+
 bool is_digit(std::u32string_view s) {
   return all_of_nonempty(s, [](char32_t c) { return is_digit(c); });
 }

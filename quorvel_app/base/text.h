@@ -50,6 +50,14 @@ bool is_word_char(char32_t c);        // regex \w: alnum or underscore
 bool is_mark_nonspacing(char32_t c);  // Mn
 bool is_ascii(char32_t c);
 
+// The figures 0-9 alone: amounts, identifiers and dates are written in them,
+// where is_digit also takes other scripts' digits.
+constexpr bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+// True when `s` is not empty and holds figures 0-9 only.
+bool all_ascii_digits(std::u32string_view s);
+// How many of `s`'s characters are figures 0-9.
+std::size_t count_ascii_digits(std::u32string_view s);
+
 // The Unicode general category as its two-letter name ("Lu", "Mn", "Sc", ...).
 std::string general_category(char32_t c);
 

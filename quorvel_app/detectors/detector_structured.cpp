@@ -135,7 +135,7 @@ std::vector<StructuredField> find_structured_fields(std::u32string_view text,
     } else if (validator == "passport_en") {
       valid = options.passport && passport_en.fullmatch(field.text) &&
               std::any_of(field.text.begin(), field.text.end(),
-                          [](char32_t c) { return c >= U'0' && c <= U'9'; });
+                          text::is_ascii_digit);
     } else if (validator == "payment_card_en") {
       valid = options.card_number && international::valid_payment_card(field.text);
     } else if (validator == "registration_en") {

@@ -99,8 +99,6 @@ bool is_look_alike_letter(char32_t c) {
 
 bool is_ascii_letter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
 
-bool is_ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-
 // A failed value of `compact` shape: an IBAN shape, and for a Greek value 27
 // characters with at most one look-alike letter in its body; for any other
 // country at least 8 digits after the first four characters.
@@ -111,7 +109,7 @@ bool failed_shape(std::u32string_view compact) {
     return compact.size() == 27 && GREEK_BODY().fullmatch(body) &&
            std::count_if(body.begin(), body.end(), is_ascii_letter) <= 1;
   }
-  return std::count_if(body.begin(), body.end(), is_ascii_digit) >= 8;
+  return std::count_if(body.begin(), body.end(), text::is_ascii_digit) >= 8;
 }
 
 // The end of the value that starts at `start` with a first token ending at

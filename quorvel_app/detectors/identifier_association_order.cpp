@@ -443,8 +443,7 @@ std::vector<IdentifierAssociation> account_relations(std::span<const FieldToken>
   std::vector<IdentifierAssociation> result;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const std::u32string value(text::strip(tokens[i].text, U".,;:()[]"));
-    const std::size_t digits = static_cast<std::size_t>(std::count_if(
-        value.begin(), value.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; }));
+    const std::size_t digits = text::count_ascii_digits(value);
     const bool marked = value.find(U'?') != std::u32string::npos;
     if (!full(shape, value) || digits < (marked ? 9u : 10u) || digits > 32 ||
         full(PHONE_RE(), value)) {

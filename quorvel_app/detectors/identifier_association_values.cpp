@@ -34,8 +34,7 @@ std::u32string compact(std::u32string_view value) { return WHITESPACE().sub(valu
 std::u32string stripped(std::u32string_view value) { return STRIPPED_CHARS().sub(value, U""); }
 
 std::size_t digits(std::u32string_view s) {
-  return static_cast<std::size_t>(
-      std::count_if(s.begin(), s.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; }));
+  return text::count_ascii_digits(s);
 }
 std::size_t count(std::u32string_view s, char32_t c) {
   return static_cast<std::size_t>(std::count(s.begin(), s.end(), c));

@@ -893,9 +893,7 @@ class TableScope {
   bool postcode(const Cell& cell) {
     const auto figures = [&](std::size_t i, std::size_t n) {
       const std::u32string& t = tokens_[i].text;
-      return t.size() == n && std::all_of(t.begin(), t.end(), [](char32_t c) {
-               return c >= U'0' && c <= U'9';
-             });
+      return t.size() == n && std::all_of(t.begin(), t.end(), text::is_ascii_digit);
     };
     const Indices& t = cell.tokens;
     const bool whole = t.size() == 1 && figures(t[0], 5);
@@ -1617,9 +1615,7 @@ class IdentifierColumns {
   // reads the rule's stroke ("{|Ι04105515383").
   static std::optional<std::u32string> digits_of(const Piece& piece, std::size_t length) {
     const auto digits = [&](std::u32string_view text) {
-      return text.size() == length && std::all_of(text.begin(), text.end(), [](char32_t c) {
-               return c >= U'0' && c <= U'9';
-             });
+      return text.size() == length && std::all_of(text.begin(), text.end(), text::is_ascii_digit);
     };
     const std::u32string_view text = piece.text;
     if (digits(text)) return std::u32string(text);

@@ -278,20 +278,16 @@ std::u32string fold(std::u32string_view text) {
 }
 
 namespace {
-bool ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-bool all_ascii_digits(std::u32string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), ascii_digit);
-}
 
 // [0-9]{1,3}(?:MARK[0-9]{3})+ in full.
 bool grouped_thousands(std::u32string_view s, char32_t mark) {
   const std::size_t first = s.find(mark);
   if (first == std::u32string_view::npos || first == 0 || first > 3) return false;
-  if (!all_ascii_digits(s.substr(0, first))) return false;
+  if (!text::all_ascii_digits(s.substr(0, first))) return false;
   std::size_t pos = first;
   while (pos < s.size()) {
     if (s[pos] != mark || pos + 4 > s.size()) return false;
-    if (!all_ascii_digits(s.substr(pos + 1, 3))) return false;
+    if (!text::all_ascii_digits(s.substr(pos + 1, 3))) return false;
     pos += 4;
   }
   return true;
@@ -302,11 +298,11 @@ std::optional<Decimal> amount_value(std::u32string_view value) {
   std::u32string t(value);
   std::replace(t.begin(), t.end(), U'\u00a0', U' ');
   // [0-9]+(?:[., ][0-9]+)* in full.
-  if (t.empty() || !ascii_digit(t.front()) || !ascii_digit(t.back())) return std::nullopt;
+  if (t.empty() || !text::is_ascii_digit(t.front()) || !text::is_ascii_digit(t.back())) return std::nullopt;
   for (std::size_t i = 0; i < t.size(); ++i) {
     const char32_t c = t[i];
-    if (ascii_digit(c)) continue;
-    if ((c != U'.' && c != U',' && c != U' ') || !ascii_digit(t[i + 1])) return std::nullopt;
+    if (text::is_ascii_digit(c)) continue;
+    if ((c != U'.' && c != U',' && c != U' ') || !text::is_ascii_digit(t[i + 1])) return std::nullopt;
   }
   const bool has_point = t.find(U'.') != std::u32string::npos;
   const bool has_comma = t.find(U',') != std::u32string::npos;
@@ -330,7 +326,7 @@ std::optional<Decimal> amount_value(std::u32string_view value) {
     const std::size_t at = t.rfind(*decimal);
     integer = t.substr(0, at);
     fraction = t.substr(at + 1);
-    if (fraction.empty() || fraction.size() > 2 || !all_ascii_digits(fraction)) {
+    if (fraction.empty() || fraction.size() > 2 || !text::all_ascii_digits(fraction)) {
       return std::nullopt;
     }
   }
@@ -342,7 +338,7 @@ std::optional<Decimal> amount_value(std::u32string_view value) {
     if (!grouped_thousands(integer, marks[0])) return std::nullopt;
     std::erase(integer, marks[0]);
   }
-  if (!all_ascii_digits(integer) || integer.size() > 12) return std::nullopt;
+  if (!text::all_ascii_digits(integer) || integer.size() > 12) return std::nullopt;
   std::int64_t units = 0;
   for (char32_t c : integer + fraction) units = units * 10 + (c - U'0');
   return Decimal(units, static_cast<int>(fraction.size()));

@@ -277,8 +277,7 @@ constexpr std::u32string_view kValueRuleMarks = U"|[]!";
 enum class RowValue { NONE, AFM, AMKA, DATE, MISREAD_DATE };
 
 bool all_figures(std::u32string_view t) {
-  return !t.empty() &&
-         std::all_of(t.begin(), t.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+  return text::all_ascii_digits(t);
 }
 
 RowValue row_value(std::u32string_view raw) {

@@ -61,7 +61,7 @@ const WordSet& MONTHS() {
 
 bool all_digits(std::u32string_view s, std::size_t least, std::size_t most) {
   return s.size() >= least && s.size() <= most &&
-         std::all_of(s.begin(), s.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+         std::all_of(s.begin(), s.end(), text::is_ascii_digit);
 }
 
 // The text of the token `step` places from i on i's row, cleaned, or empty.

@@ -7,12 +7,11 @@
 
 #include "base/text.h"
 #include "ocr/iban_cells.h"
+#include "ocr/rules_in_words.h"
 
 namespace quorvel::amount_cells {
 namespace {
 
-// Strokes of a cell's rule that the engine reads at the edges of a cell.
-constexpr std::u32string_view kRuleMarks = U"|[]!";
 
 // The fewest amounts read whole, their right edges lined up, that make a
 // column.
@@ -26,20 +25,14 @@ constexpr double kBeyondColumnHeights = 3.0;
 // stroke, no glyph.
 constexpr double kStrokeHeights = 0.25;
 
-bool ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-
 bool sign(char32_t c) { return c == U'-' || c == U'+' || c == U'\u2212'; }
 
-std::u32string_view bare(std::u32string_view word) {
-  const std::size_t first = word.find_first_not_of(kRuleMarks);
-  if (first == std::u32string_view::npos) return {};
-  return word.substr(first, word.find_last_not_of(kRuleMarks) - first + 1);
-}
+std::u32string_view bare(std::u32string_view word) { return text::strip(word, kRuleMarks); }
 
 std::u32string figures_of(std::u32string_view t) {
   std::u32string out;
   for (char32_t c : t) {
-    if (ascii_digit(c)) out.push_back(c);
+    if (text::is_ascii_digit(c)) out.push_back(c);
   }
   return out;
 }
@@ -231,15 +224,15 @@ bool whole_amount(std::u32string_view word) {
   if (!t.empty() && sign(t.front())) t.remove_prefix(1);
   const std::size_t comma = t.find(U',');
   if (comma == std::u32string_view::npos || comma == 0 || t.size() != comma + 3) return false;
-  if (!ascii_digit(t[comma + 1]) || !ascii_digit(t[comma + 2])) return false;
+  if (!text::is_ascii_digit(t[comma + 1]) || !text::is_ascii_digit(t[comma + 2])) return false;
   const std::u32string_view units = t.substr(0, comma);
-  if (std::all_of(units.begin(), units.end(), ascii_digit)) return true;
+  if (std::all_of(units.begin(), units.end(), text::is_ascii_digit)) return true;
   // Thousands grouped by full stops: one to three figures, then groups of three.
   const std::size_t first_stop = units.find(U'.');
   if (first_stop == 0 || first_stop > 3) return false;
   for (std::size_t k = 0; k < units.size(); ++k) {
     const bool stop_here = k >= first_stop && (k - first_stop) % 4 == 0;
-    if (stop_here ? units[k] != U'.' : !ascii_digit(units[k])) return false;
+    if (stop_here ? units[k] != U'.' : !text::is_ascii_digit(units[k])) return false;
   }
   return (units.size() - first_stop) % 4 == 0;
 }
@@ -250,7 +243,7 @@ bool garbled_amount_run(const std::vector<std::u32string>& texts) {
   for (const std::u32string& t : texts) {
     if (whole_amount(t)) return false;
     for (char32_t c : t) {
-      if (ascii_digit(c)) {
+      if (text::is_ascii_digit(c)) {
         ++figures;
       } else if (c != U'.' && c != U',' && c != U'\u20ac' && !sign(c)) {
         foreign = true;
@@ -270,7 +263,7 @@ std::optional<std::u32string> amount_of_readings(std::u32string_view page,
     for (const std::u32string& w : crop) {
       std::u32string_view t = bare(w);
       // A speck before the figures or their sign reads as a mark ("~3.286,55").
-      while (!t.empty() && !ascii_digit(t.front()) && !sign(t.front()) && !text::is_alnum(t.front())) {
+      while (!t.empty() && !text::is_ascii_digit(t.front()) && !sign(t.front()) && !text::is_alnum(t.front())) {
         t.remove_prefix(1);
       }
       if (!whole_amount(t) || !figures_within(read_figures, figures_of(t))) continue;
@@ -328,7 +321,7 @@ std::vector<OcrWord> reread_amount_cells(const Image& image, std::vector<OcrWord
     for (const std::size_t i : run) {
       const std::u32string t = text::to_u32(words[i].text);
       page += t;
-      if (std::any_of(t.begin(), t.end(), ascii_digit)) figured.push_back(i);
+      if (std::any_of(t.begin(), t.end(), text::is_ascii_digit)) figured.push_back(i);
     }
     const OcrWord box = union_of(words, run);
     // Read across the run, over the rows of its words that hold figures:
@@ -461,7 +454,7 @@ std::optional<std::u32string> row_amount_of_readings(
     std::vector<std::u32string> amounts;
     for (const std::u32string& w : crop) {
       std::u32string_view t = bare(w);
-      while (!t.empty() && !ascii_digit(t.front()) && !sign(t.front()) &&
+      while (!t.empty() && !text::is_ascii_digit(t.front()) && !sign(t.front()) &&
              !text::is_alnum(t.front())) {
         t.remove_prefix(1);
       }

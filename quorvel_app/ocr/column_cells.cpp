@@ -7,12 +7,11 @@
 #include "detectors/afm_validation.h"
 #include "ocr/iban_cells.h"
 #include "ocr/identifier_cells.h"
+#include "ocr/rules_in_words.h"
 
 namespace quorvel::column_cells {
 namespace {
 
-// Strokes of a cell's rule that the engine reads at the edges of a cell.
-constexpr std::u32string_view kRuleMarks = U"|[]!";
 
 // The fewest values read whole, one under another, that make a column.
 constexpr std::size_t kColumnValues = 3;
@@ -20,14 +19,12 @@ constexpr std::size_t kColumnValues = 3;
 // The widest gap between two cells of one column, in the upper one's height.
 constexpr double kColumnGapHeights = 3.0;
 
-bool ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-
 std::size_t figures_in(std::u32string_view t) {
-  return static_cast<std::size_t>(std::count_if(t.begin(), t.end(), ascii_digit));
+  return text::count_ascii_digits(t);
 }
 
 std::u32string_view bare(std::u32string_view word) {
-  return text::rstrip(text::lstrip(text::strip(word), kRuleMarks), kRuleMarks);
+  return text::strip(text::strip(word), kRuleMarks);
 }
 
 bool all_digits(std::u32string_view t) {
@@ -123,7 +120,7 @@ std::set<std::u32string> label_words_over(const std::vector<OcrWord>& words, con
     }
     if (w.left + w.width <= word.left || word.left + word.width <= w.left) continue;
     const std::u32string t = text::to_u32(w.text);
-    if (std::any_of(t.begin(), t.end(), ascii_digit)) continue;
+    if (std::any_of(t.begin(), t.end(), text::is_ascii_digit)) continue;
     std::u32string folded;
     for (const char32_t c : text::nfd(text::casefold(t))) {
       if (text::is_alpha(c)) folded.push_back(c);
@@ -140,7 +137,7 @@ std::set<std::u32string> label_words_over(const std::vector<OcrWord>& words, con
 bool figures_held(std::u32string_view inner, std::u32string_view outer) {
   std::u32string held;
   for (const char32_t c : inner) {
-    if (ascii_digit(c)) held.push_back(c);
+    if (text::is_ascii_digit(c)) held.push_back(c);
   }
   std::size_t at = 0;
   for (const char32_t c : outer) {

@@ -46,7 +46,7 @@ Box box_of(const OcrWord& w) { return Box{w.left, w.top, w.left + w.width, w.top
 
 std::size_t figures_of(std::u32string_view text) {
   return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; }));
+      std::count_if(text.begin(), text.end(), text::is_ascii_digit));
 }
 
 }  // namespace
@@ -235,7 +235,7 @@ std::vector<OcrWord> split_cell(const OcrWord& word, const std::u32string& text,
 bool whole_greek_iban(std::u32string_view text) {
   const std::u32string_view t = text::strip(text);
   if (t.size() != kGreekIbanLength || t.substr(0, 2) != U"GR") return false;
-  if (!std::all_of(t.begin() + 2, t.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; })) {
+  if (!std::all_of(t.begin() + 2, t.end(), text::is_ascii_digit)) {
     return false;
   }
   return iban_checksum_ok(t);

@@ -23,10 +23,8 @@ bool valid_of(FindingType kind, std::u32string_view value) {
   return kind == FindingType::AFM ? valid_afm(value) : valid_amka(value);
 }
 
-bool ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-
 std::size_t figures_in(std::u32string_view t) {
-  return static_cast<std::size_t>(std::count_if(t.begin(), t.end(), ascii_digit));
+  return text::count_ascii_digits(t);
 }
 
 std::u32string_view core_of(std::u32string_view word) {
@@ -51,7 +49,7 @@ std::optional<std::u32string> identifier_reading(std::u32string_view word, Findi
   if (t.size() != length || figures_in(t) + 1 < length) return std::nullopt;
   std::u32string value(t);
   for (char32_t& c : value) {
-    if (!ascii_digit(c)) c = identifier_look_alike_figure(c, FigurePlace::INSIDE);
+    if (!text::is_ascii_digit(c)) c = identifier_look_alike_figure(c, FigurePlace::INSIDE);
   }
   if (figures_in(value) != length || !valid_of(kind, value)) return std::nullopt;
   return value;

@@ -10,13 +10,12 @@
 #include "lexicons/lexicons.h"
 #include "lexicons/name_matching.h"
 #include "ocr/iban_cells.h"
+#include "ocr/rules_in_words.h"
 
 namespace quorvel::name_cells {
 
 namespace {
 
-// Strokes of a cell's rule that the engine reads at the edges of a word.
-constexpr std::u32string_view kRuleMarks = U"|[]!";
 // Punctuation that a heading carries ("Ονοματεπώνυμο:").
 constexpr std::u32string_view kHeadingMarks = U":.|[]!";
 // The scale of the enlarged reading.

@@ -27,8 +27,6 @@ constexpr std::size_t kMostValueCharacters = 7;
 
 constexpr int kEnlargedScale = 2;
 
-bool ascii_digit(char32_t c) { return c >= U'0' && c <= U'9'; }
-
 std::u32string joined_text(const std::vector<OcrWord>& words, std::size_t first, std::size_t end) {
   std::u32string out;
   for (std::size_t k = first; k < end; ++k) {
@@ -151,7 +149,7 @@ OcrWord pair_box(const std::vector<OcrWord>& words, const Pair& pair) {
 bool postcode_text(std::u32string_view text) {
   const std::u32string_view t = text::strip(text);
   if (t.size() == 5) {
-    return t.front() >= U'1' && t.front() <= U'8' && std::all_of(t.begin(), t.end(), ascii_digit);
+    return t.front() >= U'1' && t.front() <= U'8' && std::all_of(t.begin(), t.end(), text::is_ascii_digit);
   }
   if (t.size() == 6 && t[3] == U' ') {
     return postcode_text(std::u32string(t.substr(0, 3)) + std::u32string(t.substr(4)));

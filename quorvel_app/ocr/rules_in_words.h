@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "base/image.h"
@@ -11,6 +12,9 @@
 #include "records/ocr_records.h"
 
 namespace quorvel {
+
+// Strokes of a cell's rule that the engine reads at the edges of a word.
+inline constexpr std::u32string_view kRuleMarks = U"|[]!";
 
 // The words of `rows` (level 5) read on `image`, with the rules they touch
 // taken out of them. A rule is a row or a column of the word's box dark (below

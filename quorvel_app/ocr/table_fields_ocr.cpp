@@ -14,6 +14,7 @@
 #include "detectors/look_alike_dates.h"
 #include "detectors/table_fields.h"
 #include "lexicons/lexicons.h"
+#include "ocr/rules_in_words.h"
 
 namespace quorvel::table_fields {
 namespace {
@@ -22,20 +23,18 @@ Box pixel_box(const BBox& b) { return Box{b.x0, b.y0, b.x1, b.y1}; }
 
 // Strokes of a cell's rule that the engine reads at the edge of a value's
 // word ("|14118599787"), and the letters and figure it reads one as when
-// the stroke stands glued to the digits ("Ι05046828678").
-constexpr std::u32string_view kRuleMarks = U"|[]!";
 constexpr std::u32string_view kRuleAsCharacter = U"ΙIl1|";
 
 bool all_digits(std::u32string_view t) {
   return !t.empty() &&
-         std::all_of(t.begin(), t.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+         std::all_of(t.begin(), t.end(), text::is_ascii_digit);
 }
 
 // The identifier of `length` digits that a word reads, without the rule
 // marks at its edges and, for a word one character too long, without a
 // rule's stroke read as its first character.
 std::optional<std::u32string> identifier_digits(std::u32string_view word, std::size_t length) {
-  std::u32string_view t = text::rstrip(text::lstrip(word, kRuleMarks), kRuleMarks);
+  std::u32string_view t = text::strip(word, kRuleMarks);
   if (t.size() == length && all_digits(t)) return std::u32string(t);
   if (t.size() == length + 1 && kRuleAsCharacter.find(t.front()) != std::u32string_view::npos &&
       all_digits(t.substr(1))) {
@@ -455,7 +454,7 @@ std::vector<DateValue> misread_column_dates(const std::vector<OcrWord>& words) {
   for (const OcrWord& w : words) {
     if (!(w.width > 0) || !(w.height > 0)) continue;
     const std::u32string word = text::to_u32(w.text);
-    const std::u32string_view bare = text::rstrip(text::lstrip(word, kRuleMarks), kRuleMarks);
+    const std::u32string_view bare = text::strip(word, kRuleMarks);
     if (DATE_RE().fullmatch(bare)) {
       values.push_back({std::u32string(bare), &w, DateReading::PRINTED});
     } else if (const auto date = look_alike_figure_date(bare)) {

@@ -119,7 +119,7 @@ bool month_in_latin_look_alikes(const std::u32string& word) {
 
 std::optional<int> number_of(const std::u32string& word, std::size_t least, std::size_t most) {
   if (word.size() < least || word.size() > most) return std::nullopt;
-  if (!std::all_of(word.begin(), word.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; })) {
+  if (!std::all_of(word.begin(), word.end(), text::is_ascii_digit)) {
     return std::nullopt;
   }
   return std::stoi(text::to_utf8(word));
