@@ -28,7 +28,8 @@ const Regex& printed_amount() {
   return re;
 }
 
-// What OCR reads of a table's rules beside a cell, and the punctuation a
+// What OCR reads of a table's rules beside a cell (kRuleMarks), and the
+// punctuation a blurred rule or sign leaves after it.
 constexpr std::u32string_view kTrailingMarks = U"|[]!:;'\u2019";
 
 // How far right of a column's edge, in row heights, a cell's words may

@@ -14,6 +14,7 @@
 #include "detectors/look_alike_dates.h"
 #include "detectors/table_fields.h"
 #include "lexicons/lexicons.h"
+#include "lexicons/name_matching.h"
 #include "ocr/rules_in_words.h"
 
 namespace quorvel::table_fields {
@@ -21,8 +22,8 @@ namespace {
 
 Box pixel_box(const BBox& b) { return Box{b.x0, b.y0, b.x1, b.y1}; }
 
-// Strokes of a cell's rule that the engine reads at the edge of a value's
-// word ("|14118599787"), and the letters and figure it reads one as when
+// The letters and figure that the engine reads a cell rule's stroke as when
+// it stands glued to a value's digits ("Ι05046828678").
 constexpr std::u32string_view kRuleAsCharacter = U"ΙIl1|";
 
 bool all_digits(std::u32string_view t) {
@@ -361,6 +362,44 @@ bool heading_over(const std::vector<OcrWord>& words, const std::vector<const Amo
   return letters >= 2;
 }
 
+// The folded words that name a totals row: its total, the balance carried
+// and the sum owed ("ΣΥΝΟΛΟ", "Σύνολα", "Υπόλοιπο", "Οφειλή", "Total").
+const Regex& TOTAL_WORD() {
+  static const Regex re(R"(συνολ\w*|υπολοιπ\w*|οφειλ(?:η|ησ|εσ)|total\w*|αθροισμ\w*)");
+  return re;
+}
+
+// Whether `word` names a totals row (TOTAL_WORD), as printed or as a scan
+// reads its capitals in Latin look-alikes (greek_look_alike_readings, a
+// capital N also as a Π: "ZYNOAO" and "ΣYNOΛO" for ΣΥΝΟΛΟ, "YNOAOINO" for
+// ΥΠΟΛΟΙΠΟ), the Σ that opens it also read as an "E" ("EYNOAO"); a colon
+// or a full stop after it left out.
+bool total_label(std::u32string_view word) {
+  const std::u32string_view bare = text::rstrip(word, U":.");
+  if (bare.empty()) return false;
+  std::vector<std::u32string> readings{std::u32string(bare)};
+  if (bare.front() == U'E') readings.push_back(U"Σ" + std::u32string(bare.substr(1)));
+  for (std::size_t k = 0, n = readings.size(); k < n; ++k) {
+    const std::u32string read = readings[k];
+    for (std::u32string& r : greek_look_alike_readings(read)) readings.push_back(std::move(r));
+    for (std::u32string& r : greek_readings_with_n_as_pi(read)) readings.push_back(std::move(r));
+  }
+  return std::any_of(readings.begin(), readings.end(),
+                     [](const std::u32string& r) { return TOTAL_WORD().fullmatch(fold(r)).has_value(); });
+}
+
+// Whether a word of `words` that names a totals row (total_label) stands
+// left of `amount` on its row: the two overlap by half the lower one's
+// height at least.
+bool after_total_label(const std::vector<OcrWord>& words, const OcrWord& amount) {
+  return std::any_of(words.begin(), words.end(), [&](const OcrWord& w) {
+    const double overlap =
+        std::min(w.top + w.height, amount.top + amount.height) - std::max(w.top, amount.top);
+    return w.left + w.width <= amount.left && 2 * overlap >= std::min(w.height, amount.height) &&
+           total_label(text::to_u32(w.text));
+  });
+}
+
 // The amounts of two decimals without a currency sign that stand in
 // columns under a heading (a scan's sheet sets its figures right-aligned
 // in their cells, the heading often wrapped over two lines or read
@@ -372,6 +411,11 @@ bool heading_over(const std::vector<OcrWord>& words, const std::vector<const Amo
 // group's title) and its figures' right edge within kAmountAlignHeights of its
 // height of theirs, with a heading over the first read whole; amounts read
 // damaged stand in the column as its other amounts do, but never open it.
+// An amount read whole on the row of a word that names a total
+// (after_total_label), as near under a column's last amount and under it
+// by its word's box (or under such a total), is the column's total however
+// its figures' edge lies: the engine now and then boxes the figures of a
+// total with a sign after them a few pixels off ("150,00-").
 std::vector<AmountValue> amount_columns(const std::vector<OcrWord>& words) {
   std::vector<AmountValue> values;
   for (const OcrWord& w : words) {
@@ -400,6 +444,8 @@ std::vector<AmountValue> amount_columns(const std::vector<OcrWord>& words) {
                kAmountAlignHeights * std::max(above.height, v.word->height);
   });
   std::vector<AmountValue> out;
+  // The last amount of each column read.
+  std::vector<const AmountValue*> accepted;
   for (auto column : columns) {
     // A column opens at an amount read whole: figures read damaged over it
     // are no amount of its (a number over its heading).
@@ -413,6 +459,25 @@ std::vector<AmountValue> amount_columns(const std::vector<OcrWord>& words) {
       continue;
     }
     for (const AmountValue* v : column) out.push_back(*v);
+    accepted.push_back(column.back());
+  }
+  for (const AmountValue* last : accepted) {
+    const OcrWord* above = last->word;
+    for (const AmountValue& v : values) {
+      if (v.damaged || v.word->top < above->top + above->height / 2) continue;
+      if (std::any_of(out.begin(), out.end(), [&](const AmountValue& o) { return o.word == v.word; })) {
+        continue;
+      }
+      if (v.word->top - (above->top + above->height) > kColumnGapHeights * above->height &&
+          !rows_bridge(bands, *above, *v.word)) {
+        break;
+      }
+      // A total under a total (a subtotal, then the sum owed) reads on.
+      if (under_one_another(*above, *v.word) && after_total_label(words, *v.word)) {
+        out.push_back(v);
+        above = v.word;
+      }
+    }
   }
   return out;
 }

@@ -776,17 +776,10 @@ const std::vector<KnownMiss> kC3CalcTenantsScanned = {
 constexpr const char* kC4GivenNameAgainstRule =
     "the given name opening the name cell is read against the cell's rule, in Latin look-alikes "
     "or with a sign glued (\"Zwr|\", \"OAvunta\", \"ΙΘεμµιστοκλής\"): painted, but listed as read";
-constexpr const char* kC4OwedTotal =
-    "the owed column's total with a trailing minus (\"150,00-\"), in the totals row under the "
-    "label read in Latin look-alikes (\"ZYNOAO\"), is read whole on the scan but taken by no "
-    "rule (the text page lists it from its column); the verification reads it and blocks";
 const std::vector<KnownMiss> kC4CalcClubDuesScanned = {
     {"Ζωή Αργυροπούλου", kC4GivenNameAgainstRule},
     {"Ολυμπία Γεροντίδου", kC4GivenNameAgainstRule},
-    {"Θεμιστοκλής Βαρδάκης", kC4GivenNameAgainstRule},
-    {"150,00", kC4OwedTotal},
-    {"15,00", "painted in both of its rows, but its figures stand inside the unpainted owed total "
-              "(\"150,00-\"), where the judge of the copy finds it readable"}};
+    {"Θεμιστοκλής Βαρδάκης", kC4GivenNameAgainstRule}};
 const std::vector<KnownMiss> kC4RlMedicalReferralScanned = {
     {"14025801466", "the ΑΜΚΑ under its small caption in a bordered box is read right, but the "
                     "caption in Latin look-alikes with a comma (\"AM.KA,\"): no rule takes "
