@@ -511,6 +511,11 @@ TEST_F(FirstNameDetect, NativeRules) {
       {"R10 only as the line's two words", "Κωνσταντίνος Ρήγας και Ελένη", {}, {}},
       {"R10 never a woman's two given names", "Ελένη Αντιγόνη", {}, {}},
       {"R10 never across a comma", "Κωνσταντίνος, Ρήγας", {}, {}},
+      {"a saint's name in a clinic's name in capitals", "ΙΑΤΡΙΚΟ ΚΕΝΤΡΟ ΑΓΙΑΣ ΠΑΡΑΣΚΕΥΗΣ", {}, {}},
+      {"a person's name after a street named for a saint",
+       "Αγίου Νικολάου 7, Μαρία Παπαδοπούλου",
+       {{"Μαρία Παπαδοπούλου", false}},
+       {{"Μαρία Παπαδοπούλου", 18, 36}}},
       {"empty text", "", {}, {}},
       {"blank lines", "\n  \r\n\t\n", {}, {}},
   };
@@ -839,6 +844,14 @@ TEST_F(FirstNameDetect, OcrRules) {
       {"surname and given-name cells in capitals apart: still one name",
        {ocr("ΠΕΤΡΟΠΟΥΛΟΥ", 0, 0, 160, 1), ocr("ΕΥΤΥΧΙΑ", 400, 0, 110, 1)},
        {{"ΠΕΤΡΟΠΟΥΛΟΥ", {-5, -5, 165, 35}, false}, {"ΕΥΤΥΧΙΑ", {395, -5, 515, 35}, false}}},
+      {"a saint's title and name read in capitals: no name",
+       {ocr("ΚΕΝΤΡΟ", 0, 0, 100, 1), ocr("ΑΓΙΑΣ", 110, 0, 80, 1),
+        ocr("ΠΑΡΑΣΚΕΥΗΣ", 200, 0, 150, 1)},
+       {}},
+      {"the name after a saint's street on the same line is kept",
+       {ocr("Αγίας", 0, 0, 60, 1), ocr("Σοφίας", 70, 0, 70, 1), ocr("8,", 150, 0, 20, 1),
+        ocr("Ελένη", 180, 0, 60, 1), ocr("Παπαδοπούλου", 250, 0, 150, 1)},
+       {{"Ελένη", {175, -5, 245, 35}, false}, {"Παπαδοπούλου", {245, -5, 405, 35}, false}}},
       {"empty", {}, {}},
   };
   for (const Case& c : cases) {
