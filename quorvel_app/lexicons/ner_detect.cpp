@@ -1,5 +1,7 @@
 #include "lexicons/ner_detect.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "base/publish_once.h"
@@ -284,6 +286,17 @@ bool word_blocklisted(std::u32string_view word) {
 }
 
 bool word_blocklisted(std::string_view utf8) { return word_blocklisted(text::to_u32(utf8)); }
+
+bool saint_title(std::u32string_view word) {
+  // The declension of "άγιος" in both numbers and all three genders, final
+  // sigma written as the medial one.
+  static const std::unordered_set<std::u32string> forms = {U"αγ",    U"αγιοσ",  U"αγιου", U"αγιο",
+                                                           U"αγιε",  U"αγια",   U"αγιασ", U"αγιοι",
+                                                           U"αγιων", U"αγιουσ", U"αγιεσ", U"αγιαι"};
+  std::u32string folded = normalize_word(word);
+  std::replace(folded.begin(), folded.end(), U'\u03c2', U'\u03c3');
+  return forms.count(folded) > 0;
+}
 
 std::optional<EntitySpan> trim_blocklisted_edges(std::span<const EntityToken> tokens,
                                                  std::u32string_view document_text) {

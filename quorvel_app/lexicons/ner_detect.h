@@ -36,6 +36,13 @@ const std::unordered_set<std::u32string>& EN_BLOCKLIST();
 bool word_blocklisted(std::u32string_view word);
 bool word_blocklisted(std::string_view utf8);
 
+// True when `word` is a saint's title: a form of "Άγιος" ("Άγιος", "Αγίου",
+// "Αγία", "Αγίας", "Άγιοι", "Αγίων", ...) or its abbreviation "Αγ.", in any
+// letter case, with or without accents and punctuation at its edges. The
+// name after one is a saint's, as a church, a street, a town or an
+// institution bears it ("ΚΛΙΝΙΚΗ ΑΓΙΑΣ ΠΑΡΑΣΚΕΥΗΣ"), no person's.
+bool saint_title(std::u32string_view word);
+
 // The built set of folded non-name words (built from the pii_context
 // lexicon on first use).
 const std::unordered_set<std::u32string>& greek_non_name_words();

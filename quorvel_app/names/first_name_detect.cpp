@@ -250,6 +250,8 @@ const NameTargets& ROLE_NOUNS() {
       "εγγυητής", "εγγυήτρια", "οφειλέτης", "οφειλέτρια", "δικαιούχος", "δικαιούχου",
       "ιδιοκτήτης", "ιδιοκτήτρια", "ιδιοκτήτη", "υπογράφων", "υπογράφουσα", "δηλών", "δηλούσα",
       "αιτούσα", "παραλήπτης", "παραλήπτρια", "αποστολέας", "εκπρόσωπος", "εκπροσώπου",
+      // The customer of a bill or an invoice, the patient of a clinic.
+      "πελάτης", "πελάτη", "πελάτισσα", "πελάτισσας", "ασθενής", "ασθενούς",
       // The offices and jobs of a staff list or a signature.
       "υπεύθυνος", "υπεύθυνη", "υπευθύνου", "υπεύθυνου", "υπεύθυνης", "προϊστάμενος",
       "προϊσταμένη", "προϊσταμένου", "διευθυντής", "διευθύντρια", "διευθυντή", "υπάλληλος",
@@ -1023,6 +1025,15 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
         given_form(next) && !given_form(clean_w) && party_word(clean_w, next);
     if (given_first || given_second) out.push_back({{part(i), part(i + 1)}, i, i + 1});
   }
+
+  // A saint's title and the name after it are a church's, a street's, a
+  // town's or an institution's name ("Αγίας Παρασκευής", "Αγ. Κωνσταντίνου"):
+  // no match holds the title or starts right after it.
+  std::erase_if(out, [&](const NameMatch& match) {
+    if (match.first > 0 && saint_title(w[match.first - 1])) return true;
+    return std::any_of(match.parts.begin(), match.parts.end(),
+                       [&](const NameMatch::Part& p) { return saint_title(w[p.word]); });
+  });
   return out;
 }
 
@@ -1305,6 +1316,11 @@ std::vector<Finding> find_first_name_pairs_in_text(std::u32string_view text, int
     const std::span<const std::u32string> gap_span(gaps);
 
     const auto add = [&](const std::u32string& t, std::size_t first, std::size_t last) {
+      // A saint's title and the words after it name no person.
+      if (first > 0 && saint_title(words[first - 1])) return;
+      for (std::size_t k = first; k <= last && k < n; ++k) {
+        if (saint_title(words[k])) return;
+      }
       Finding finding =
           name_finding(t, page_number,
                        heuristic_context(words, first, last,
@@ -1472,6 +1488,11 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
   const auto add = [&](std::size_t x, const std::u32string& t, std::size_t first,
                        std::size_t last) {
     const Line& line = lines.at(words[x]->line_key);
+    // A saint's title and the word after it on its line name no person.
+    if (saint_title(raw[x]) ||
+        (local_index[x] > 0 && saint_title(line.texts[local_index[x] - 1]))) {
+      return;
+    }
     std::optional<std::string> context = heuristic_context(
         line.texts, local_index[first], local_index[last],
         RoleProof{.gaps = std::nullopt, .boxes = std::span<const LineBox>(line.boxes)});

@@ -100,9 +100,9 @@ std::optional<std::size_t> patronym_candidate_index(std::span<const std::u32stri
                                                     std::size_t i);
 
 // Words that name a person's part or job rather than the person, in
-// normalize_word form: the parties of a contract or a declaration
-// ("μισθώτρια", "εκμισθωτής") and the offices and jobs of a staff list
-// ("υπεύθυνη", "λογίστρια", "οδηγός").
+// normalize_word form: the parties of a contract, a declaration or a bill
+// ("μισθώτρια", "εκμισθωτής", "πελάτης") and the offices and jobs of a
+// staff list ("υπεύθυνη", "λογίστρια", "οδηγός").
 const NameTargets& ROLE_NOUNS();
 
 // Words that say what a payment is for ("ενοίκιο", "μισθοδοσία", "δόση"),

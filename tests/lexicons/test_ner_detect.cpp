@@ -86,6 +86,25 @@ TEST_F(WordBlocklisted, Words) {
   }
 }
 
+TEST(SaintTitle, FormsOfTheTitleInAnyCase) {
+  struct Case {
+    std::string word;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"Αγίου", true},     {"ΑΓΙΑΣ", true},    {"Αγίας", true},
+      {"αγιας", true},     {"Άγιος", true},    {"ΑΓΙΟΣ", true},
+      {"Αγία", true},      {"Άγιοι", true},    {"Αγίων", true},
+      {"Αγ.", true},       {"(Αγίου", true},   {"Αγίους", true},
+      {"", false},         {"Αγ", true},       {"Αγίου Νικολάου", false},
+      {"Αγγελική", false}, {"ΑΓΓΕΛΟΣ", false}, {"Αγιάννης", false},
+      {"Παναγία", false},  {"Αγίασμα", false}, {"Ιωάννη", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(saint_title(text::to_u32(c.word)), c.expected) << "«" << c.word << "»";
+  }
+}
+
 TEST(NonNameWords, BuiltInListGivesTwoHundredAndOneWords) {
   EXPECT_EQ(GREEK_NON_NAME_RAW.size(), 204u);
   EXPECT_EQ(std::count(GREEK_NON_NAME_RAW.begin(), GREEK_NON_NAME_RAW.end(), "Αριθμός"), 2);
