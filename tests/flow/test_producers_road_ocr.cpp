@@ -787,11 +787,7 @@ const std::vector<KnownMiss> kC4CalcClubDuesScanned = {
     {"150,00", kC4OwedTotal},
     {"15,00", "painted in both of its rows, but its figures stand inside the unpainted owed total "
               "(\"150,00-\"), where the judge of the copy finds it readable"}};
-const std::vector<KnownMiss> kC4RlMedicalReferralScanned = {
-    {"14025801466", "the ΑΜΚΑ under its small caption in a bordered box is read right, but the "
-                    "caption in Latin look-alikes with a comma (\"AM.KA,\"): no rule takes "
-                    "the eleven figures without their label; the verification reads them and "
-                    "blocks"}};
+const std::vector<KnownMiss> kC4RlMedicalReferralScanned = {};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.
