@@ -453,6 +453,7 @@ std::vector<OcrFinding> detect_page(const std::vector<OcrWord>& words,
   postcode_under_label_stage(page);
   name_under_label_stage(page);
   identifier_under_label_stage(page);
+  card_beside_wrapped_label_stage(page);
   all_numbers_stage(page);
   carried_ink_stage(page);
   iban_cell_join_stage(page);

@@ -271,6 +271,15 @@ void name_under_label_stage(PageContext& page);
 // the value read as a line of its own a few pixels lower). A number already
 // listed there is left alone.
 void identifier_under_label_stage(PageContext& page);
+// An identity card's number in the Greek card format ("ΑΙ 583201": one or
+// two capitals, six figures) alone in the cell after a label cell whose
+// words a scan read over two lines of its narrow box, some garbled: the
+// label cell's words on the value's line and the words of other lines left
+// of the value within half its height over or under it are one label, the
+// lowest of them ending with a colon; where a word of it names the card
+// ("Ταυτότητας:", also with a letter of its stem misread or lost), the
+// number is an ADT. A card already listed there is left alone.
+void card_beside_wrapped_label_stage(PageContext& page);
 void all_numbers_stage(PageContext& page);
 // A date or a name found on a word that OCR boxed short for its text (its
 // line's other words give that many characters a third more width and

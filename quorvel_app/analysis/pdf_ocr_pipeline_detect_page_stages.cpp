@@ -12,6 +12,7 @@
 
 #include "analysis/pdf_ocr_pipeline_detect_internal.h"
 #include "lexicons/lexicons.h"
+#include "lexicons/name_matching.h"
 #include "ocr/identifier_cells.h"
 
 namespace quorvel {
@@ -624,6 +625,106 @@ void identifier_under_label_stage(PageContext& page) {
           added.push_back(span_finding(regex_finding(*kind, *number, page.page_number), value));
         }
         break;
+      }
+    }
+  }
+  page.results.insert(page.results.end(), added.begin(), added.end());
+}
+
+namespace {
+
+// An identity card's number as a Greek card prints it: one or two capitals
+// of its series (Latin look-alikes read for them), a blank or none, six
+// figures ("ΑΙ 583201", "K583201").
+const Regex& card_number_re() {
+  static const Regex re(U"[A-Z\u0391-\u03a9]{1,2} ?[0-9]{6}");
+  return re;
+}
+
+// Whether `a` and `b` are at most one letter apart (one changed, added or
+// dropped).
+bool within_one_letter(std::u32string_view a, std::u32string_view b) {
+  if (a.size() > b.size()) std::swap(a, b);
+  if (b.size() - a.size() > 1) return false;
+  std::size_t i = 0;
+  while (i < a.size() && a[i] == b[i]) ++i;
+  if (i == a.size()) return true;
+  const std::size_t skip = a.size() == b.size() ? 1 : 0;
+  return a.substr(i + skip) == b.substr(i + 1);
+}
+
+// Whether a label's word names an identity card ("Ταυτότητας:"), also read
+// with one letter of its stem wrong, lost or doubled ("αυτότητας:").
+bool names_identity_card(std::u32string_view word) {
+  static const std::u32string stem = normalize_word(std::u32string_view(U"ταυτότητ"));
+  const std::u32string folded = normalize_word(ocr_latin_to_greek(text::strip(word, U":;.,|[]()")));
+  if (folded.size() < stem.size()) return false;
+  for (std::size_t n = stem.size() - 1; n <= stem.size() + 1 && n <= folded.size(); ++n) {
+    if (within_one_letter(std::u32string_view(folded).substr(0, n), stem)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void card_beside_wrapped_label_stage(PageContext& page) {
+  if (!page.options.adt) return;
+  std::vector<OcrFinding> added;
+  const auto listed = [&](const Box& box) {
+    const auto meets = [&](const OcrFinding& f) {
+      return f.finding.type == FindingType::ADT && boxes_meet(f.box, box);
+    };
+    return std::any_of(page.results.begin(), page.results.end(), meets) ||
+           std::any_of(added.begin(), added.end(), meets);
+  };
+  for (const WordRun& line : page.line_groups) {
+    std::size_t label_first = 0;
+    for (std::size_t k = 1; k < line.size(); ++k) {
+      if (word_separator(line[k - 1], line[k]) != CELL_EDGE) continue;
+      const std::size_t cell_first = label_first;
+      label_first = k;
+      // The value cell after a cell edge, strokes aside, and the label
+      // cell's words before it on its line.
+      std::vector<OcrWord> value;
+      for (const OcrWord& w : cell_from(page, line[k])) {
+        if (!cell_stroke(w)) value.push_back(w);
+      }
+      if (value.empty() || value.size() > 2) continue;
+      const std::u32string number = line_text_with_offsets(value).text;
+      if (!card_number_re().fullmatch(number)) continue;
+      const std::span<const OcrWord> on_line(line.data() + cell_first, k - cell_first);
+      std::vector<const OcrWord*> label;
+      for (const OcrWord& w : on_line) {
+        if (!cell_stroke(w)) label.push_back(&w);
+      }
+      if (label.empty()) continue;
+      // The label's other lines in its box: words of other lines left of
+      // the value, from the label's left edge on, within half the value's
+      // height over or under it.
+      const Box at = union_box(value, 0);
+      const double h = at.y1 - at.y0;
+      const double left = union_box(on_line, 0).x0 - h;
+      for (const OcrWord& w : page.words) {
+        if (w.line_key == line[k].line_key || cell_stroke(w)) continue;
+        if (w.left < left || w.left + w.width > at.x0) continue;
+        if (w.top >= at.y1 + h / 2 || w.top + w.height <= at.y0 - h / 2) continue;
+        label.push_back(&w);
+      }
+      // The label ends where its last line ends with a colon; one of its
+      // words read right names the card.
+      const OcrWord* last = *std::max_element(label.begin(), label.end(), [](const OcrWord* a,
+                                                                            const OcrWord* b) {
+        const double ma = a->top + a->height / 2;
+        const double mb = b->top + b->height / 2;
+        return ma != mb ? ma < mb : a->left < b->left;
+      });
+      if (!text::to_u32(last->text).ends_with(U':')) continue;
+      if (std::none_of(label.begin(), label.end(),
+                       [](const OcrWord* w) { return names_identity_card(text::to_u32(w->text)); })) {
+        continue;
+      }
+      if (!listed(at)) {
+        added.push_back(span_finding(regex_finding(FindingType::ADT, number, page.page_number), value));
       }
     }
   }

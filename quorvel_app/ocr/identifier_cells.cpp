@@ -36,7 +36,18 @@ std::u32string_view core_of(std::u32string_view word) {
 std::optional<FindingType> identifier_heading(std::u32string_view word) {
   const std::u32string_view bare = text::strip(word, U":;|[]()");
   if (bare.empty() || bare.size() > 9) return std::nullopt;
-  const LabelRecordPtr record = label_record(ocr_latin_to_greek(bare));
+  LabelRecordPtr record = label_record(ocr_latin_to_greek(bare));
+  if (!record) {
+    // A small caption's stops are read where they are not and as commas
+    // ("AM.KA,", "A.M.K.A"): the caption is its letters, whatever stops
+    // stand among them.
+    std::u32string letters;
+    for (char32_t c : bare) {
+      if (c != U'.' && c != U',') letters.push_back(c);
+    }
+    if (letters.empty()) return std::nullopt;
+    record = label_record(ocr_latin_to_greek(letters));
+  }
   if (!record) return std::nullopt;
   if (record->type == "AFM") return FindingType::AFM;
   if (record->type == "AMKA") return FindingType::AMKA;

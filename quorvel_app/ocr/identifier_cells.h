@@ -28,7 +28,8 @@ namespace quorvel {
 inline constexpr std::size_t MOST_IDENTIFIER_CELL_REREADS = 24;
 
 // The kind (AFM or AMKA) whose heading or label the word alone reads as
-// ("ΑΦΜ", "Α.Φ.Μ.", "ΑΜΚΑ:", in Latin look-alikes too), or none.
+// ("ΑΦΜ", "Α.Φ.Μ.", "ΑΜΚΑ:", in Latin look-alikes too, its stops read out
+// of place or as commas: "AM.KA,"), or none.
 std::optional<FindingType> identifier_heading(std::u32string_view word);
 
 // The number of the kind (nine figures for AFM, eleven for AMKA) whose

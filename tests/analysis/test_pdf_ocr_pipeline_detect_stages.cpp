@@ -709,6 +709,57 @@ TEST(FindOcrFindings, IdentityCardByItsInitialsInRunningText) {
   }
 }
 
+// A form's narrow label box beside an identity card's box, its label read
+// over two lines: the first garbled on the number's line, the last under it
+// with the colon. The label's words read right name the card; the number
+// after the cell's edge is the card's, its series in Greek capitals.
+TEST(FindOcrFindings, IdentityCardBesideALabelWrappedInItsBox) {
+  struct Case {
+    const char* name;
+    const char* first;       // the label's word on the number's line
+    const char* last;        // the label's word on the line under it
+    double last_top;         // of that word
+    double last_left;
+    const char* series;      // nullptr: the figures alone
+    const char* figures;
+    const char* card;        // nullptr: no card is found
+  };
+  const Case cases[] = {
+      {"the last word without its first letter", "σα", "αυτότητας:", 631, 201, "ΑΙ", "583201",
+       "ΑΙ 583201"},
+      {"the series in Latin look-alikes", "σα", "Ταυτότητας:", 631, 201, "AK", "482913",
+       "ΑΚ 482913"},
+      {"the card's word garbled on the first line", "Ταυτότητας", "Δελτ:", 631, 201, "Χ", "104877",
+       "Χ 104877"},
+      {"no colon ends the label", "σα", "αυτότητας", 631, 201, "ΑΙ", "583201", nullptr},
+      {"no word names a card", "σα", "Επωνύμου:", 631, 201, "ΑΙ", "583201", nullptr},
+      {"the next row's label under the box", "σα", "Ταυτότητας:", 660, 201, "ΑΙ", "583201",
+       nullptr},
+      {"a word right of the label's column", "σα", "Ταυτότητας:", 631, 470, "ΑΙ", "583201",
+       nullptr},
+      {"three capitals", "σα", "Ταυτότητας:", 631, 201, "ΑΙΚ", "583201", nullptr},
+      {"five figures", "σα", "Ταυτότητας:", 631, 201, "ΑΙ", "58320", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<OcrWord> words = {ocr_word(c.first, 190, 602, 147, 40, {1, 1, 1})};
+    double left = 455;
+    for (const char* part : {c.series, c.figures}) {
+      if (part == nullptr) continue;
+      const double width = kCharWidth * static_cast<double>(text::u32(part).size());
+      words.push_back(ocr_word(part, left, 613, width, 20, {1, 1, 1}));
+      left += width + kSpace;
+    }
+    words[1].edge_before = true;  // the rule between the label's box and the card's
+    words.push_back(ocr_word(c.last, c.last_left, c.last_top, 96, 15, {1, 1, 2}));
+    std::vector<std::string> cards;
+    for (const auto& [type, text] : found(find_ocr_findings(words, only({&DetectionOptions::adt})))) {
+      if (type == FindingType::ADT) cards.push_back(text);
+    }
+    EXPECT_EQ(cards, c.card ? std::vector<std::string>{c.card} : std::vector<std::string>{});
+  }
+}
+
 TEST(FindOcrFindings, AllNumbersRunsTheNumericStagesAndReconciles) {
   const std::vector<OcrWord> words = page_of({"ΑΦΜ: 094014201"});
   DetectionOptions options = options_with_all(false);

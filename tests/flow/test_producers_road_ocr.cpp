@@ -400,10 +400,6 @@ constexpr const char* kKMotherBoxOnScan =
     "the mother's name after her kin's label, which the text page takes: the scan reads the "
     "label's two lines in its narrow box as garbled words (\"0 Eni μας, oe,\" over \"Marinas\" "
     "for \"Όνομα και Επώνυμο Μητέρας:\"), so the name has no label";
-constexpr const char* kKFormLabelWrappedOnScan =
-    "the identity card's number after its label wrapped over two lines in its box: the scan reads "
-    "the label's first line as one garbled word (\"σα\") on the number's line and its last word "
-    "without its first letter (\"αυτότητας:\") as a line under it, so the card's number has no label";
 constexpr const char* kKCardSeriesLatin =
     "a plain read of the scan gives the identity card's series of one letter \"Λ\" as a Latin \"A\" (\"A 447109\"), a letter that may stand for Α, Λ or Δ: the card's number is found and painted, but listed as \"Α 447109\"";
 constexpr const char* kKNamesOfChargesOnScan =
@@ -428,8 +424,7 @@ const std::vector<KnownMiss> kKCalcPropertyListScanned = {
 const std::vector<KnownMiss> kKFodtDischargeNoteScanned = {
     {"Λ 447109", kKCardSeriesLatin}};
 const std::vector<KnownMiss> kKFodtSwornDeclarationScanned = {
-    {"Αγλαΐα Ζήση", kKMotherBoxOnScan},
-    {"ΑΙ 583201", kKFormLabelWrappedOnScan}};
+    {"Αγλαΐα Ζήση", kKMotherBoxOnScan}};
 
 // What the tax assessment, its outlined and scanned copies and the scanned
 // child benefit decision still leave unlisted or readable, with why.
@@ -780,11 +775,7 @@ const std::vector<KnownMiss> kC4CalcClubDuesScanned = {
     {"Ζωή Αργυροπούλου", kC4GivenNameAgainstRule},
     {"Ολυμπία Γεροντίδου", kC4GivenNameAgainstRule},
     {"Θεμιστοκλής Βαρδάκης", kC4GivenNameAgainstRule}};
-const std::vector<KnownMiss> kC4RlMedicalReferralScanned = {
-    {"14025801466", "the ΑΜΚΑ under its small caption in a bordered box is read right, but the "
-                    "caption in Latin look-alikes with a comma (\"AM.KA,\"): no rule takes "
-                    "the eleven figures without their label; the verification reads them and "
-                    "blocks"}};
+const std::vector<KnownMiss> kC4RlMedicalReferralScanned = {};
 
 // The same documents scanned (200 DPI grey, turned 0.4 degree, noise, blur,
 // JPEG), each judged by its native page's words carried onto the scan.

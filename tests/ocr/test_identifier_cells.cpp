@@ -33,6 +33,10 @@ TEST(IdentifierHeading, TheKindAWordNamesAsHeadingOrLabel) {
       {"ΑΦΜ", FindingType::AFM},       {"Α.Φ.Μ.", FindingType::AFM},
       {"ΑΦΜ:", FindingType::AFM},      {"ΑΜΚΑ", FindingType::AMKA},
       {"Α.Μ.Κ.Α.", FindingType::AMKA}, {"AMKA", FindingType::AMKA},  // in Latin look-alikes
+      // Stops read out of place or as commas.
+      {"AM.KA,", FindingType::AMKA},   {"A.M.K.A", FindingType::AMKA},
+      {"ΑΜ.ΚΑ.", FindingType::AMKA},   {"Α,Φ.Μ", FindingType::AFM},
+      {".,.", std::nullopt},           {"ΑΜ.ΚΑ.Σ", std::nullopt},
       {"IBAN", std::nullopt},          {"Ονοματεπώνυμο", std::nullopt},
       {"462809563", std::nullopt},     {"", std::nullopt},
   };
