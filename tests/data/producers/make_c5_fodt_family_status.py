@@ -39,7 +39,7 @@ person = [("Επώνυμο", "ΚΑΡΥΔΗΣ", "NAME", "bordered table, bold lab
           ("Ημερομηνία γέννησης", "14/03/1979", "BIRTH_DATE", "bordered table, after its label"),
           ("Τόπος γέννησης", "Αίγιο Αχαΐας", None, ""),
           ("Αριθμός Δελτίου Ταυτότητας", "ΑΚ 527903", "ADT", "bordered table, two letters and six figures"),
-          ("Α.Φ.Μ.", "143802657", "AFM", "bordered table, after the dotted label"),
+          ("Α.Φ.Μ.", "143802651", "AFM", "bordered table, after the dotted label"),
           ("Διεύθυνση κατοικίας", "Ερμού 96", "ADDRESS", "bordered table, street and number"),
           ("Ταχυδρομικός κώδικας", "262 21", "POSTAL_CODE", "bordered table, a cell of its own"),
           ("Δημοτολόγιο / Αρ. μερίδας", "Πατρέων / 11824", None, "")]
