@@ -475,6 +475,71 @@ const std::vector<KnownMiss> kJFodtApplicationScanned = {
     {"6946 392 017", "OCR reads a figure of the mobile wrong (\"6946 992 017\"): painted as read, "
                      "but the list holds the misread figures"}};
 
+// What the statement of rents, the pay adjustments, the certificate of
+// family status and the electricity bill still leave readable, native and
+// scanned, with why.
+constexpr const char* kC5TownGluedToSurname =
+    "the property cell's town runs over its cell's edge into the lessee's cell and the text layer "
+    "gives the town and the surname as one word (\"Τύρναβος\" glued to the surname): the cell "
+    "opens with no word of a name and no rule lists it";
+constexpr const char* kC5StreetBeforeUnknownTown =
+    "a street and its number in the property column, whose heading (\"Ακίνητο\") names no "
+    "address, before a town after the comma that is not among the known towns (\"Αμπελώνας\"): "
+    "not listed, while the column's streets before known towns are";
+constexpr const char* kC5RentsPass =
+    "the verification reads neither the glued surname nor the street before an unknown town and "
+    "passes the copy";
+const std::vector<KnownMiss> kC5CalcRentalIncome = {
+    {"ΦΩΤΕΙΝΟΥ ΑΛΚΗΣΤΗ", kC5TownGluedToSurname}, {"Αγιάς 7", kC5StreetBeforeUnknownTown}};
+const std::vector<KnownMiss> kC5CalcRentalIncomeScanned = {
+    {"ΦΩΤΕΙΝΟΥ ΑΛΚΗΣΤΗ",
+     "on the scan the town and the surname run into each other and are read as one word in Latin "
+     "look-alikes: the given name left alone is no name to any rule, and the cell is not listed"},
+    {"Ολύμπου 135",
+     "the street's town after the comma is the word read glued to the surname in Latin "
+     "look-alikes, so no known town follows the street and it is not listed (the text page lists "
+     "it)"},
+    {"Αγιάς 7", kC5StreetBeforeUnknownTown}};
+constexpr const char* kC5NetColumnOnScan =
+    "on the scan the net difference column at the table's right edge, its heading merged over "
+    "the two heading rows, is read with its signs (\"+187,72\", \"-137,07\") but no finding is "
+    "made from it, while the overtime and deduction columns under the merged \"Διαφορές\" are "
+    "listed: a value shared with those columns stays readable in the net one; the verification "
+    "reads them and fails the copy";
+constexpr const char* kC5NameCellMisread =
+    "a name cell of its own read with letters wrong or in Latin look-alikes (\"ΝΑΝΑΙΩΑΝΝΟΥ\", "
+    "\"KAA®AKH\", \"BIKTOPIA\"): painted as read, but the list holds the misread word";
+const std::vector<KnownMiss> kC5CalcPayAdjustmentsScanned = {
+    {"ΠΑΠΑΪΩΑΝΝΟΥ", kC5NameCellMisread},
+    {"ΚΑΛΦΑΚΗ", kC5NameCellMisread},
+    {"ΒΙΚΤΩΡΙΑ", kC5NameCellMisread},
+    {"187,72", kC5NetColumnOnScan}, {"22,95", kC5NetColumnOnScan},  {"184,39", kC5NetColumnOnScan},
+    {"183,10", kC5NetColumnOnScan}, {"137,07", kC5NetColumnOnScan}, {"70,98", kC5NetColumnOnScan},
+    {"17,06", kC5NetColumnOnScan},  {"26,53", kC5NetColumnOnScan},  {"388,92", kC5NetColumnOnScan}};
+constexpr const char* kC5AdtInColumn =
+    "an ΑΔΤ in the members' table, in the column under the heading \"Α.Δ.Τ.\" with no label on "
+    "its line: no rule takes a letter or two and six figures by a column's heading (the same "
+    "number after its label in the particulars' table is listed)";
+const std::vector<KnownMiss> kC5FodtFamilyStatus = {{"Φ 361748", kC5AdtInColumn},
+                                                    {"ΑΗ 804216", kC5AdtInColumn}};
+const std::vector<KnownMiss> kC5FodtFamilyStatusScanned = {
+    {"ΑΚ 527903",
+     "listed after its label as read with the cell's rule glued (\"ΙΑΚ 527903\"), but its "
+     "second print, in the members' column under \"Α.Δ.Τ.\", is taken by no rule; the "
+     "verification reads that one and fails the copy"},
+    {"Φ 361748", kC5AdtInColumn},
+    {"ΑΗ 804216", kC5AdtInColumn}};
+const std::vector<KnownMiss> kC5WpPowerBillScanned = {
+    {"Αγίας Σοφίας 71",
+     "the mailing address under its small caption in the left of two columns of captions: on the "
+     "scan the caption's line is read across both columns with the next caption and the box's "
+     "first figures, which the address rule takes in the street's place (\"ΔΙΕΎΘΥΝΣΗ "
+     "ΑΛΛΗΛΟΓΡΑΦΊΑΣ ΑΡΙΘΜΌΣ ΠΑΡΟΧΗΣ 04\"); the street on the line under it is not listed (the "
+     "text page lists it)"},
+    {"546 22",
+     "the postcode at the end of the mailing address's line, its town wrapped onto the next "
+     "line: with the street before it unlisted, no rule takes it"}};
+
 // What the company's current account still leaves, with why.
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
@@ -660,7 +725,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"c4_rl_medical_referral.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       // The verification fails the certificate's copy over the
                       // grade average in running text ("7,42"), read as an amount.
-                      Document{"c4_wp_study_certificate.pdf", true}),
+                      Document{"c4_wp_study_certificate.pdf", true},
+                      // A landlord's statement of rents received and a factory's
+                      // pay adjustments from a spreadsheet, a certificate of family
+                      // status from a word processor, a shop's credit note from a
+                      // report generator, and an electricity bill and a salary
+                      // certificate from HTML.
+                      Document{"c5_calc_rental_income.pdf", true, kC5CalcRentalIncome, nullptr, false, {},
+                               kC5RentsPass},
+                      Document{"c5_calc_pay_adjustments.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c5_fodt_family_status.pdf", true, kC5FodtFamilyStatus, nullptr, false, {},
+                               "the verification reads no ΑΔΤ of the members' column either and "
+                               "passes the copy"},
+                      Document{"c5_rl_credit_note.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c5_wp_power_bill.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      // The verification fails the salary certificate's copy over a
+                      // month's name in the earnings table ("Αύγουστος"), read as a
+                      // given name.
+                      Document{"c5_wp_salary_certificate.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -1016,6 +1098,18 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c4_rl_medical_referral_scanned.pdf", true, kC4RlMedicalReferralScanned,
                           "c4_rl_medical_referral.pdf", true, {}, nullptr, true},
                  Document{"c4_wp_study_certificate_scanned.pdf", true, {}, "c4_wp_study_certificate.pdf",
+                          true},
+                 Document{"c5_calc_rental_income_scanned.pdf", true, kC5CalcRentalIncomeScanned,
+                          "c5_calc_rental_income.pdf", true, {}, kC5RentsPass},
+                 Document{"c5_calc_pay_adjustments_scanned.pdf", true, kC5CalcPayAdjustmentsScanned,
+                          "c5_calc_pay_adjustments.pdf", true},
+                 Document{"c5_fodt_family_status_scanned.pdf", true, kC5FodtFamilyStatusScanned,
+                          "c5_fodt_family_status.pdf", true},
+                 Document{"c5_rl_credit_note_scanned.pdf", true, {}, "c5_rl_credit_note.pdf", true, {}, nullptr,
+                          true},
+                 Document{"c5_wp_power_bill_scanned.pdf", true, kC5WpPowerBillScanned, "c5_wp_power_bill.pdf",
+                          true},
+                 Document{"c5_wp_salary_certificate_scanned.pdf", true, {}, "c5_wp_salary_certificate.pdf",
                           true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
