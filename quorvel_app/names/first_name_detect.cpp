@@ -836,8 +836,25 @@ bool month_in_date(std::span<const std::u32string> w, std::size_t k) {
     return c == U"-" || c == U"–" || c == U"—" || c == U"/" ||
            normalize_word(c) == U"εως";
   };
+  // An amount as a money column prints it, signed or not: "1.692,40",
+  // "-234,74".
+  const auto amount = [&](std::ptrdiff_t j) {
+    if (j < 0 || static_cast<std::size_t>(j) >= w.size()) return false;
+    std::u32string_view c = text::strip(w[static_cast<std::size_t>(j)]);
+    if (!c.empty() && (c.front() == U'-' || c.front() == U'+' || c.front() == U'\u2212')) {
+      c.remove_prefix(1);
+    }
+    const std::size_t comma = c.rfind(U',');
+    if (comma == std::u32string_view::npos || comma == 0 || c.size() - comma != 3) return false;
+    if (!text::all_ascii_digits(c.substr(comma + 1))) return false;
+    const std::u32string_view units = c.substr(0, comma);
+    return text::is_ascii_digit(units.front()) && text::is_ascii_digit(units.back()) &&
+           std::all_of(units.begin(), units.end(),
+                       [](char32_t ch) { return text::is_ascii_digit(ch) || ch == U'.'; });
+  };
   const auto at = static_cast<std::ptrdiff_t>(k);
   if (digits(at + 1, 4, 4) || digits(at - 1, 1, 2)) return true;
+  if (amount(at + 1)) return true;
   if (month_word(w, at + 1) || month_word(w, at - 1)) return true;
   return (connector(at + 1) && month_word(w, at + 2)) ||
          (connector(at - 1) && month_word(w, at - 2));

@@ -203,8 +203,9 @@ std::optional<std::string> heuristic_context(std::span<const std::u32string> wor
 // Word k of a run of words is a month of a date or of a span of months: a
 // month's name with a year after it ("Ιουλίου 2025"), a day before it ("14
 // Ιουλίου", "14ης Ιουλίου"), or another month beside it, a dash or "έως"
-// between them ("Ιουλίου - Δεκεμβρίου 2025"). No name rule takes such a
-// word for a given name, though its form is one's.
+// between them ("Ιουλίου - Δεκεμβρίου 2025"), or an amount after it, as a
+// row of a table by months opens ("Ιούλιος 1.692,40"). No name rule takes
+// such a word for a given name, though its form is one's.
 bool month_in_date(std::span<const std::u32string> words, std::size_t k);
 
 // One occurrence of a name in a page text: half-open code-point offsets.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 #include "base/text.h"
 #include "detectors/detector_patterns.h"
@@ -10,6 +11,7 @@
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/ner_detect.h"
+#include "names/first_name_detect.h"
 #include "records/finding_sources.h"
 
 namespace quorvel::native_given_names {
@@ -108,15 +110,16 @@ bool month_beside(const Page& context, std::size_t i, int step) {
 }
 
 // Token i, a known given name, is a date's month or a place's name by the
-// words beside it on its row: a month with a day number before it or a year
-// after it ("14 Ιουλίου 2025") or another month beside it ("Ιουλίου -
-// Δεκεμβρίου 2025"), a town after a postcode ("105 62 Αθήνα",
+// words beside it on its row: a month with a day number before it, a year or
+// an amount after it ("14 Ιουλίου 2025", "Ιούλιος 1.692,40") or another month
+// beside it ("Ιουλίου - Δεκεμβρίου 2025"), a town after a postcode ("105 62 Αθήνα",
 // "10562 Αθήνα") or before a date after its comma ("Αθήνα, 14/11/2025").
 bool month_or_town(const Page& context, std::size_t i) {
   const std::u32string before = beside(context, i, -1);
   const std::u32string after = beside(context, i, 1);
   if (MONTHS().count(context.key(i))) {
-    if (all_digits(after, 4, 4)) return true;
+    const std::vector<std::u32string> row = {person_context::clean(context.token(i).text), after};
+    if (month_in_date(row, 0)) return true;
     if (month_beside(context, i, 1) || month_beside(context, i, -1)) return true;
     std::u32string day = before;
     if (day.ends_with(U"ης")) day.resize(day.size() - 2);

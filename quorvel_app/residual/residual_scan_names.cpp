@@ -533,6 +533,9 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
       const bool alone = (!(b > 0 && same_line(b - 1, b)) || gap_between(b - 1, b) > 3 * h) &&
                          (!same_line(b, b + 1) || gap_between(b, b + 1) > 3 * h);
       if (!alone || !surname_of(text::to_u32(w.text), given)) continue;
+      // Two months one over the other open the rows of a table by months
+      // ("Ιούλιος" over "Αύγουστος").
+      if (month_in_date(std::vector<std::u32string>{raw, text::to_u32(w.text)}, 0)) continue;
       if (label_word_read(text::to_u32(w.text))) continue;
       if (in_name[real_index(b)] || beside[real_index(b)]) continue;
       paired[real_index(b)] = true;

@@ -369,6 +369,7 @@ TEST_F(FirstNameDetect, NativeRules) {
       {"months of a period in capitals", "ΕΞΑΜΗΝΟ ΙΟΥΛΙΟΥ - ΔΕΚΕΜΒΡΙΟΥ 2025", {}, {}},
       {"a month and its year", "Μισθοδοσία Ιουλίου 2025", {}, {}},
       {"a month after its day", "Αθήνα, 14 Ιουλίου", {}, {}},
+      {"a month opening a row of amounts", "Αύγουστος 1.480,00 -205,28 1.186,51", {}, {}},
       {"a month's form as a given name", "Ο Ιούλιος Παπαδόπουλος υπέγραψε",
        {{"Ιούλιος Παπαδόπουλος", false}}, {{"Ιούλιος Παπαδόπουλος", 2, 22}}},
       {"R3b a given name's genitive as the surname",

@@ -308,6 +308,10 @@ TEST_F(NameRuleHits, ANameWrappedInItsTableCellIsRead) {
       {"under another cell", 330, 113, "Καραγιάννη", false, {}, {}},
       {"two lines below", 200, 140, "Καραγιάννη", false, {}, {}},
       {"a common word below", 200, 113, "Σύνολο", false, {}, {}},
+      // A table by months: one month's name over the next's.
+      {"a month under a month", 200, 113, "Αύγουστος", false, {}, {}, "Ιούλιος"},
+      {"a surname under a month's form", 200, 113, "Καραγιάννης", false,
+       {"Ιούλιος Καραγιάννης"}, {}, "Ιούλιος"},
   };
   for (const auto& c : cases) {
     std::vector<OcrWord> words = {word("12/03/2025", 72, 100, 1)};
