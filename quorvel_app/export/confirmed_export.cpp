@@ -523,6 +523,7 @@ class TargetResolver {
                                     .neighbors = neighbors,
                                     .occurrence_parts = r.rects,
                                     .reach_rules = scanned,
+                                    .type_box = scanned,
                                     .frame = geometry.frame});
       // An amount on a scan takes along the minus sign its reading dropped.
       if (scanned && f.type == FindingType::MONEY_AMOUNT) {

@@ -380,8 +380,13 @@ BBox expand(const BBox& box, PageSize page_size, const ExpandOptions& options) {
   if (upright) {
     const BBox kept = exclude_neighbors(box, expanded, options.neighbors,
                                         options.occurrence_parts, options.dpi);
-    if (!options.reach_rules || options.image == nullptr) return kept;
-    return reach_cell_rules(box, kept, *options.image, options.dpi, page_size);
+    if (options.image == nullptr) return kept;
+    const BBox typed = options.type_box
+                           ? reach_type_box(box, kept, *options.image, options.dpi, page_size,
+                                            options.neighbors)
+                           : kept;
+    if (!options.reach_rules) return typed;
+    return reach_cell_rules(box, typed, *options.image, options.dpi, page_size);
   }
   const std::vector<BBox> neighbors = to_frame(frame, options.neighbors);
   const std::vector<BBox> parts = to_frame(frame, options.occurrence_parts);
@@ -416,6 +421,132 @@ BBox reach_cell_rules(const BBox& measured, const BBox& paint, const Image& imag
         row && *row > bottom) {
       out.y1 = std::min(page_size.height, (*row - 0.5) / scale);
     }
+  }
+  return out;
+}
+
+namespace {
+
+// The type's box of a reading: its measured box grown by this share of its
+// height above and below (the ascent over the capitals, the descent under
+// the baseline).
+constexpr double kTypeBoxShare = 0.25;
+// The most rows past a paint edge that the type's box takes, as a share of
+// the measured height: the tops or feet of a neighbouring line's glyphs,
+// far under its x-height.
+constexpr double kTypeBoxReachShare = 0.15;
+// Grey below this is ink that stays readable; a row holds ink with at
+// least kTypeInkPixels such pixels.
+constexpr std::uint8_t kTypeInkBelow = 140;
+constexpr int kTypeInkPixels = 2;
+
+}  // namespace
+
+BBox reach_type_box(const BBox& measured, const BBox& paint, const Image& image, double dpi,
+                    PageSize page_size, std::span<const BBox> neighbors) {
+  const double scale = dpi / 72;
+  const int w = image.width();
+  const int h = image.height();
+  const double height = (measured.y1 - measured.y0) * scale;
+  // A box taller than wide is a line set sideways (or a lone glyph): its
+  // rows run along the text, not across it.
+  if (height < 6 || measured.x1 - measured.x0 < measured.y1 - measured.y0 || w == 0 || h == 0) {
+    return paint;
+  }
+  const int left = std::clamp(static_cast<int>(std::floor(paint.x0 * scale)), 0, w);
+  const int right = std::clamp(static_cast<int>(std::ceil(paint.x1 * scale)), 0, w);
+  if (right <= left) return paint;
+  const RuleRows rows(image, left, right);
+  // Ink on a straight run longer than a glyph's stroke (along the row twice
+  // the measured height, down the column 1.3 times it) is a table's rule,
+  // which no reader takes for the value.
+  const int along = static_cast<int>(std::ceil(2 * height));
+  const int down = static_cast<int>(std::ceil(1.3 * height));
+  const auto run = [&](int x, int y, int dx, int dy, int limit) {
+    int n = 1;
+    for (int k = 1; n < limit; ++k) {
+      const int xx = x + k * dx, yy = y + k * dy;
+      if (xx < 0 || yy < 0 || xx >= w || yy >= h || !rows.ink(xx, yy)) break;
+      ++n;
+    }
+    for (int k = 1; n < limit; ++k) {
+      const int xx = x - k * dx, yy = y - k * dy;
+      if (xx < 0 || yy < 0 || xx >= w || yy >= h || !rows.ink(xx, yy)) break;
+      ++n;
+    }
+    return n >= limit;
+  };
+  const auto inked = [&](int y) {
+    int n = 0;
+    for (int x = left; x < right && n < kTypeInkPixels; ++x) {
+      if (rows.grey(x, y) >= kTypeInkBelow) continue;
+      if (run(x, y, 1, 0, along) || run(x, y, 0, 1, down)) continue;
+      ++n;
+    }
+    return n >= kTypeInkPixels;
+  };
+  // A rule's piece across the paint's columns leaves that edge to the
+  // cell's rule (reach_cell_rules): a scan's slightly turned rule steps from
+  // row to row, so that no row of it spans the columns.
+  const auto rule = [&](int y) {
+    for (int x = left; x < right; ++x) {
+      if (rows.ink(x, y) && run(x, y, 1, 0, along)) return true;
+    }
+    return false;
+  };
+  const int grow = static_cast<int>(std::ceil(kTypeBoxShare * height));
+  const int reach = std::max(1, static_cast<int>(std::floor(kTypeBoxReachShare * height)));
+
+  BBox out = paint;
+  // The rows the paint box covers, as the painter rounds it.
+  const int top = static_cast<int>(std::floor(paint.y0 * scale));
+  const int bottom = static_cast<int>(std::ceil(paint.y1 * scale));
+  const int measured_top = static_cast<int>(std::floor(measured.y0 * scale));
+  const int measured_bottom = static_cast<int>(std::ceil(measured.y1 * scale));
+  const int type_top = measured_top - grow;
+  const int type_bottom = measured_bottom + grow;
+
+  // A word of the line above or below gives up no more than `reach` rows
+  // of its box, however far the paint already reaches into it.
+  int above = 0;
+  int below = h - 1;
+  for (const BBox& n : neighbors) {
+    if (!well_formed(n) || n.x1 <= paint.x0 || n.x0 >= paint.x1) continue;
+    const double middle = (n.y0 + n.y1) / 2;
+    if (middle < measured.y0) {
+      above = std::max(above, static_cast<int>(std::ceil(n.y1 * scale)) - reach);
+    } else if (middle > measured.y1) {
+      below = std::min(below, static_cast<int>(std::floor(n.y0 * scale)) + reach);
+    }
+  }
+
+  const int up_to = std::max({0, type_top, top - reach, above});
+  // The rows from just inside the measured edge to the end of the search,
+  // where a rule leaves the edge to the cell's rule: it may already run
+  // under the paint's margin.
+  const auto ruled = [&](int from, int to) {
+    for (int y = std::max(0, std::min(from, to)); y <= std::min(h - 1, std::max(from, to)); ++y) {
+      if (rule(y)) return true;
+    }
+    return false;
+  };
+  int first = -1;
+  if (!ruled(measured_top + reach, up_to)) {
+    for (int y = top - 1; y >= up_to && y < h; --y) {
+      if (inked(y)) first = y;
+    }
+  }
+  if (first >= 0) out.y0 = std::max(0.0, (std::max(0, first - 1) + 0.5) / scale);
+
+  const int down_to = std::min({h - 1, type_bottom, bottom + reach, below});
+  int last = -1;
+  if (!ruled(measured_bottom - reach, down_to)) {
+    for (int y = std::max(0, bottom + 1); y <= down_to; ++y) {
+      if (inked(y)) last = y;
+    }
+  }
+  if (last >= 0) {
+    out.y1 = std::min(page_size.height, (std::min(h - 1, last + 1) - 0.5) / scale);
   }
   return out;
 }

@@ -52,6 +52,10 @@ struct ExpandOptions {
   // table rule just above or below the box is taken into the paint (see
   // reach_cell_rules).
   bool reach_rules = false;
+  // The page is a scan and `image` its render: the paint reaches over the
+  // type's box of the reading (see reach_type_box) before any rule is
+  // taken in.
+  bool type_box = false;
   // The page's reading frame. The margin is measured, its sides named and
   // the thin-glyph recovery run in it, so a value on a turned page gets the
   // margin it would get upright; the result is in device space like every
@@ -95,6 +99,36 @@ BBox expand(const BBox& box, PageSize page_size, const ExpandOptions& options = 
 // unchanged. Left and right never move.
 BBox reach_cell_rules(const BBox& measured, const BBox& paint, const Image& image, double dpi,
                       PageSize page_size);
+
+// The paint box `paint` (points) of a reading on a scan measured as
+// `measured` (the ink box the reading gave), its top and bottom taken over
+// the ink of the type's box around it on the render `image` at `dpi`. A
+// text layer boxes a word by its font's ascent and descent, well beyond the
+// ink of its letters, and a scan set at tight line spacing puts the next
+// line's capitals or the line above's descenders into that box, just past
+// the paint edge that the neighbours' boxes hold back; the value's own
+// accents and descenders may stand outside the ink box that the reading
+// gave. The type's box is the measured box grown by a quarter of its height
+// above and below. Each edge moves outward over the rows of the type's box
+// that hold glyph ink (two pixels or more darker than 140 across the
+// paint's columns, none on a straight run of grey below 200 that is as
+// long as a rule: along the row twice the measured height, down a column
+// 1.3 times it) to one pixel beyond the farthest of them, but never over more
+// than three twentieths of the measured height past the paint edge, nor
+// more than that many rows into the box of a word of `neighbors` above or
+// below the reading (its middle above the measured top, or below the
+// measured bottom, and its columns meeting the paint's), counted from that
+// box's edge: a neighbouring line gives up the few rows of its glyphs that
+// reach into the type's box, never more, and a word already under the
+// paint's margin gives up nothing further. Where a row of the search, or of
+// the paint's margin and the measured box's outer rows as many as the
+// search may take, holds a piece of such a rule along it across the
+// paint's columns, that edge stays where it is: a cell's value is bounded
+// by its rules, which reach_cell_rules takes in. A measured box lower than six pixels, or taller than
+// wide (a line set sideways, a lone glyph), leaves `paint` unchanged; left
+// and right never move.
+BBox reach_type_box(const BBox& measured, const BBox& paint, const Image& image, double dpi,
+                    PageSize page_size, std::span<const BBox> neighbors = {});
 
 // The paint box `paint` (points) of an amount measured as `measured` on the
 // render `image` at `dpi`, its left edge taken over a leading minus sign

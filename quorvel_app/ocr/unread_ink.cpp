@@ -764,6 +764,80 @@ bool text_shaped(const PageInk& page, const InkBand& band) {
          pieces.stroke_ink <= kMaxStrokeShare * pieces.ink;
 }
 
+// Marks as covered the free ink that touches the top or bottom edge of the
+// paint box `box` (in the two rows just outside it, over its columns and
+// one more on each side: a scan's blur may leave a light row between the
+// paint and the cut ink) and lies wholly within SLIVER_ROWS rows beyond
+// that edge and SLIVER_ROWS columns beside the box. A piece that reaches
+// further is left as it is.
+void cover_paint_slivers(PageInk& page, const Box& box) {
+  const int x0 = std::max(0, static_cast<int>(std::floor(box.x0)) - 1);
+  const int x1 = std::min(page.width, static_cast<int>(std::ceil(box.x1)) + 1);
+  const int top = static_cast<int>(std::floor(box.y0));
+  const int bottom = static_cast<int>(std::ceil(box.y1));
+  if (x1 <= x0 || bottom <= top) return;
+  const int left = x0 - SLIVER_ROWS;
+  const int span = x1 - x0 + 2 * SLIVER_ROWS;
+  std::vector<std::size_t> piece;
+  std::vector<std::size_t> stack;
+  std::vector<std::uint8_t> seen;
+  // The edge whose outside rows are `near` and `next`, a sliver held within
+  // rows `first` to `last` (inclusive).
+  const auto edge = [&](int near, int next, int first, int last) {
+    first = std::max(0, first);
+    last = std::min(page.height - 1, last);
+    if (last < first) return;
+    seen.assign(static_cast<std::size_t>(last - first + 1) * span, 0);
+    const auto inside = [&](int x, int y) {
+      return y >= first && y <= last && x >= left && x < left + span;
+    };
+    const auto local = [&](int x, int y) {
+      return static_cast<std::size_t>(y - first) * span + (x - left);
+    };
+    // Whether the piece from (sx, sy) stays inside the window; its pixels
+    // are gathered in `piece`.
+    const auto sliver_from = [&](int sx, int sy) {
+      piece.clear();
+      stack.assign(1, page.at(sx, sy));
+      seen[local(sx, sy)] = 1;
+      bool sliver = true;
+      while (!stack.empty()) {
+        const std::size_t i = stack.back();
+        stack.pop_back();
+        piece.push_back(i);
+        const int x = static_cast<int>(i % page.width);
+        const int y = static_cast<int>(i / page.width);
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int xx = x + dx;
+            const int yy = y + dy;
+            if (xx < 0 || yy < 0 || xx >= page.width || yy >= page.height) continue;
+            if (!page.free_ink(page.at(xx, yy))) continue;
+            if (!inside(xx, yy)) {
+              sliver = false;  // the piece reaches further than a sliver
+              continue;
+            }
+            if (seen[local(xx, yy)]) continue;
+            seen[local(xx, yy)] = 1;
+            stack.push_back(page.at(xx, yy));
+          }
+        }
+      }
+      return sliver;
+    };
+    for (const int sy : {near, next}) {
+      if (sy < first || sy > last) continue;
+      for (int sx = x0; sx < x1; ++sx) {
+        if (!page.free_ink(page.at(sx, sy)) || seen[local(sx, sy)]) continue;
+        if (!sliver_from(sx, sy)) continue;
+        for (const std::size_t i : piece) page.covered[i] = 1;
+      }
+    }
+  };
+  edge(top - 1, top - 2, top - SLIVER_ROWS, top - 1);
+  edge(bottom, bottom + 1, bottom, bottom + SLIVER_ROWS - 1);
+}
+
 }  // namespace
 
 bool kept_reread_word(const TsvRow& row) {
@@ -774,8 +848,10 @@ std::vector<InkBand> unread_bands(const Image& image, std::span<const OcrWord> w
   return bands_of(measure_page(image, words));
 }
 
-std::vector<InkBand> ink_left_unread(const Image& image, std::span<const OcrWord> words) {
-  const PageInk page = measure_page(image, words, true);
+std::vector<InkBand> ink_left_unread(const Image& image, std::span<const OcrWord> words,
+                                     std::span<const Box> paint) {
+  PageInk page = measure_page(image, words, true);
+  for (const Box& box : paint) cover_paint_slivers(page, box);
   std::vector<InkBand> bands = bands_of(page);
   std::erase_if(bands, [&](const InkBand& b) {
     return b.ink_cells < UNREAD_MIN_CELLS || !text_shaped(page, b);

@@ -133,6 +133,19 @@ inline constexpr std::size_t UNREAD_MIN_CELLS = 48;
 // its rows and leaves a grey edge along them in runs too short to be taken
 // as the rule, and where paint turned to paper cut a cell's rule off, its
 // stub meets the cell's side in a corner that no rule's piece is shaped as.
-std::vector<InkBand> ink_left_unread(const Image& image, std::span<const OcrWord> words);
+// Ink that touches the top or bottom edge of a box of `paint` (solid paint
+// turned to paper, half-open boxes in the image's pixels) and reaches beyond
+// it no more than SLIVER_ROWS rows goes with the paint: the tops or feet of
+// a neighbouring line's glyphs that the paint of a value's type box cut off,
+// far under any x-height, no letter. Ink that reaches further (a letter or
+// a figure of the value left beside its paint, or one whose stem runs
+// under the edge) stays.
+std::vector<InkBand> ink_left_unread(const Image& image, std::span<const OcrWord> words,
+                                     std::span<const Box> paint = {});
+
+// The most rows that ink cut by a paint edge may reach beyond it and still go
+// with the paint: at 200 dpi under the x-height of 6 pt print, half that of
+// 11 pt.
+inline constexpr int SLIVER_ROWS = 8;
 
 }  // namespace quorvel::unread_ink

@@ -176,7 +176,7 @@ class OutputScan {
                                                   [&] { return ocr_words(*image, args_.lang); });
     // Ink that the reading left unread may hold any value.
     const double to_points = 72.0 / args_.dpi;
-    for (const unread_ink::InkBand& band : unread_ink::ink_left_unread(*image, *words)) {
+    for (const unread_ink::InkBand& band : unread_ink::ink_left_unread(*image, *words, proved)) {
       unread_[static_cast<std::size_t>(p)].push_back(
           BBox{band.box.x0 * to_points, band.box.y0 * to_points, band.box.x1 * to_points,
                band.box.y1 * to_points});

@@ -366,6 +366,74 @@ TEST(ExpandRules, WithoutARenderThePaddedBoxStays) {
   EXPECT_EQ(painted_rows(device).first, 993);
 }
 
+// ---------------------------------------------------------------- type box
+
+TEST(ReachTypeBox, TakesTheInkOfTheTypesBoxAndNoMoreThanAFewRowsOfANeighbour) {
+  // kCell is measured over rows 1000..1022 (22.2 pixels high): its type's
+  // box runs from row 994 to row 1029, and no edge moves more than three
+  // rows past the padded paint (rows 996..1026).
+  struct Ink {
+    int x0, y0, x1, y1;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Ink> ink;
+    std::vector<BBox> neighbors;
+    int top, bottom;  // painted rows
+  };
+  const BBox below{300, 1025.5 / kScale, 340, 1050 / kScale};  // the next line's word
+  const Case cases[] = {
+      {"no ink around the paint", {}, {}, 996, 1026},
+      {"the next line's capitals reach into the type's box",
+       {{850, 1028, 860, 1045}, {870, 1028, 880, 1045}}, {}, 996, 1030},
+      {"the line above's descenders reach into it", {{850, 980, 856, 995}}, {}, 993, 1026},
+      {"an accent of the value above its box", {{900, 994, 905, 995}}, {}, 993, 1026},
+      {"a held neighbour gives up a few rows, never its line",
+       {{850, 1026, 860, 1045}}, {below}, 996, 1029},
+      {"ink past the type's box", {{850, 1031, 860, 1045}, {850, 970, 860, 992}}, {}, 996, 1026},
+      {"a rule beyond the glyph ink leaves the edge to it",
+       {{850, 1027, 860, 1027}, {700, 1029, 1100, 1029}}, {}, 996, 1026},
+      {"a step of a tilted rule too", {{700, 1027, 900, 1027}, {850, 1028, 860, 1040}}, {}, 996,
+       1026},
+      {"a rule under the paint's margin leaves the edge to it",
+       {{700, 1024, 1100, 1025}, {850, 1027, 860, 1040}}, {}, 996, 1026},
+      {"a rule below leaves the top to the type's box",
+       {{900, 994, 905, 995}, {700, 1028, 1100, 1028}}, {}, 993, 1026},
+      {"a cell's side runs past the paint", {{835, 980, 836, 1045}}, {}, 996, 1026},
+      {"ink beside the paint's columns", {{780, 1028, 820, 1045}}, {}, 996, 1026},
+      {"a lone speck of the scan", {{900, 1028, 900, 1028}}, {}, 996, 1026},
+  };
+  for (const Case& c : cases) {
+    Image render = white_render();
+    // The value's own glyphs.
+    for (int x = 840; x < 940; x += 16) ink(render, x, 1000, x + 9, 1022);
+    for (const Ink& i : c.ink) ink(render, i.x0, i.y0, i.x1, i.y1);
+    const BBox got =
+        expand(kCell, kLetter, {.image = &render, .neighbors = c.neighbors, .type_box = true});
+    const BBox plain = expand(kCell, kLetter, {.image = &render, .neighbors = c.neighbors});
+    EXPECT_EQ(painted_rows(got), std::make_pair(c.top, c.bottom)) << c.what;
+    EXPECT_EQ(got.x0, plain.x0) << c.what;  // left and right never move
+    EXPECT_EQ(got.x1, plain.x1) << c.what;
+  }
+}
+
+TEST(ReachTypeBox, ASidewaysOrLowReadingKeepsItsPaint) {
+  Image render = white_render();
+  ink(render, 850, 993, 860, 1003);
+  ink(render, 850, 1024, 860, 1035);
+  // Taller than wide: a line set sideways, its rows along the text.
+  const BBox tall{310, 340, 318, 380};
+  const BBox paint_tall = expand(tall, kLetter);
+  EXPECT_EQ(reach_type_box(tall, paint_tall, render, 200, kLetter), paint_tall);
+  // Five pixels high: nothing to tell its type's box by.
+  const BBox low{300, 363, 340, 364.8};
+  const BBox paint_low = expand(low, kLetter);
+  EXPECT_EQ(reach_type_box(low, paint_low, render, 200, kLetter), paint_low);
+  // The same ink around a wide reading is taken in.
+  const BBox got = reach_type_box(kCell, expand(kCell, kLetter), render, 200, kLetter);
+  EXPECT_EQ(painted_rows(got), std::make_pair(993, 1030));
+}
+
 // ---------------------------------------------------------------- leading sign
 
 // kCell as an amount: measured over rows 1000..1022, its padded paint

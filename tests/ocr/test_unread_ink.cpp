@@ -557,6 +557,56 @@ TEST(UnreadInkLeftUnread, ARulesBrokenEdgeGoesWithIt) {
   }
 }
 
+// `count` arches eight rows high and 14 wide, 20 apart from column x: the
+// tops of round glyphs, standing on row `top` + 7, or with `feet` their
+// feet, hanging from row `top`.
+void arches(Image& image, int x, int top, int count, bool feet) {
+  for (int k = 0; k < count; ++k) {
+    const int left = x + k * 20;
+    const int bar = feet ? top + 6 : top;
+    rect(image, left, bar, left + 14, bar + 2, 150);
+    rect(image, left, top, left + 3, top + 8, 150);
+    rect(image, left + 11, top, left + 14, top + 8, 150);
+  }
+}
+
+// Paint turned to paper cuts the glyphs of a line it reaches into: what
+// stays of a neighbouring line's glyphs beyond the paint's top or bottom
+// edge, a few rows of their tops or feet, is no text, while a value's
+// letters left beside the paint, or reaching well beyond its edge, are.
+TEST(UnreadInkLeftUnread, GlyphsCutByPaintGoWithItAndLettersBesideItStay) {
+  const Box paint[] = {{100, 141, 600, 181}};  // rows 141..180, turned to paper
+  struct Case {
+    const char* what;
+    void (*draw)(Image&);
+    bool unread;  // with the paint's box known
+  };
+  const Case cases[] = {
+      {"glyph tops of the line above the paint", [](Image& i) { arches(i, 110, 133, 20, false); },
+       false},
+      {"glyph feet of the line below the paint", [](Image& i) { arches(i, 110, 181, 20, true); },
+       false},
+      {"glyph tops beyond the paint's columns", [](Image& i) { arches(i, 610, 133, 12, false); },
+       true},
+      {"a value's letters left beside its paint", [](Image& i) { letters_at(i, 600, 150, 5, 150); },
+       true},
+      {"letters reaching well beyond the paint's edge",
+       [](Image& i) {
+         letters_at(i, 200, 175, 8, 150);
+         rect(i, 100, 141, 600, 181, 255);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image image(kWidth + 200, kHeight, Image::Format::Grey, 255);
+    c.draw(image);
+    // Without the paint's box every one of them reads as text left unread.
+    ASSERT_FALSE(unread_ink::ink_left_unread(image, {}).empty());
+    EXPECT_EQ(!unread_ink::ink_left_unread(image, {}, paint).empty(), c.unread);
+  }
+}
+
 // ---------------------------------------------------------------- two lines read as one
 
 // A page of ten lines of two words 20 pixels tall, and a line (block 1,
