@@ -395,6 +395,7 @@ ReportJson verify_export(const std::filesystem::path& source, const std::filesys
                                                   outcomes, known);
         clear_kept_occurrences(evidence, *scan, selection.findings,
                                kept_by_review(view, review_selection), &output);
+        clear_town_names(evidence, *scan, selection.findings);
         std::vector<const ResidualFinding*> retained;
         for (const std::size_t i : retained_positions(evidence, scan->findings.size()))
           retained.push_back(&scan->findings[i]);

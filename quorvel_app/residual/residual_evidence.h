@@ -406,4 +406,25 @@ void clear_kept_occurrences(nlohmann::ordered_json& block, const ResidualScanRes
                             std::span<const Finding> selected, std::span<const Finding> kept,
                             const std::filesystem::path* output = nullptr);
 
+// Clears, in a completed block of assess_residuals for `residual`, each
+// retained hit, read as an address or as a known value (KNOWN_FINDING_LABEL),
+// that reads nothing but a town's name: its text, without the
+// signs around it, holds no figure and is a known town (known_town), no
+// street, postcode or person, so no one's address on its own (a
+// spreadsheet's column of towns beside its painted streets, the place
+// before a letter's date). So is a word of letters alone, read as an
+// address or a known value, in a column of towns (a small town the lexicon
+// does not know): its left edge lines up, within three points, with those
+// of two such hits of towns alone or more on its page, and of the one-word
+// hits so lined up, itself counted, more are towns than are not. A hit
+// that stands over a line of a finding of `selected`, or reads the whole
+// value of one (a street named for a town and printed alone, which the
+// user chose to paint), stays retained. Such a hit is moved from
+// "retained_indices" to "cleared_indices" with the disposition
+// "town_name_alone" and the reason code "TOWN_NAME_ONLY", and
+// "remaining_alerts" and "blocking_groups" follow. A block of another
+// status is left as it is.
+void clear_town_names(nlohmann::ordered_json& block, const ResidualScanResult& residual,
+                      std::span<const Finding> selected);
+
 }  // namespace quorvel

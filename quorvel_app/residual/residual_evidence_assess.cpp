@@ -21,6 +21,7 @@
 #include "base/page_pool.h"
 #include "base/text.h"
 #include "lexicons/name_matching.h"
+#include "lexicons/towns.h"
 #include "ocr/pdf_ocr_pipeline.h"  // render_page_to_image
 #include "pdf/engine_lock.h"
 #include "pdf/pdf_engine.h"
@@ -730,6 +731,100 @@ void clear_kept_occurrences(nlohmann::ordered_json& block, const ResidualScanRes
   std::set<std::size_t> values;
   for (const std::size_t k : places) values.insert(root(k));
   block["kept_by_review"] = block.value("kept_by_review", 0) + static_cast<int>(values.size());
+  block["remaining_alerts"] = static_cast<int>(retained.size());
+  block["cleared_indices"] = cleared;
+  block["retained_indices"] = retained;
+  block["blocking_groups"] = groups_json(physical_residual_groups(hits, retained, selected));
+}
+
+namespace {
+
+// The hit, read as an address or as a known value, is a known town without
+// the signs around it ("Χανιά," before a date), and holds no figure. A tax
+// office read as one ("ΧΑΛΑΝΔΡΙΟΥ" after "Δ.Ο.Υ.") is a value of its own.
+bool town_name_alone(const ResidualFinding& hit) {
+  if (hit.label != "ADDRESS" && hit.label != KNOWN_FINDING_LABEL) return false;
+  const std::u32string read = text::to_u32(hit.text);
+  std::size_t start = 0;
+  std::size_t end = read.size();
+  while (start < end && !text::is_alpha(read[start])) ++start;
+  while (end > start && !text::is_alpha(read[end - 1])) --end;
+  if (start == end) return false;
+  if (std::any_of(read.begin(), read.end(), [](char32_t c) { return text::is_decimal(c); })) {
+    return false;
+  }
+  return known_town(std::u32string_view(read).substr(start, end - start));
+}
+
+// One word of letters alone ("Σούδα"), read as an address or as a known
+// value: a cell that a column of towns may hold.
+bool place_word(const ResidualFinding& hit) {
+  if (hit.label != "ADDRESS" && hit.label != KNOWN_FINDING_LABEL) return false;
+  const std::vector<std::u32string> words = text::split(text::to_u32(hit.text));
+  return words.size() == 1 && std::all_of(words[0].begin(), words[0].end(), [](char32_t c) {
+           return text::is_alpha(c);
+         });
+}
+
+// The left edges of two readings of one page line up, within this many
+// points (a scan turned a little shifts a column's cells by a point or so).
+constexpr double kColumnEdgeTolerance = 3.0;
+
+bool same_column(const ResidualFinding& a, const ResidualFinding& b) {
+  return a.page_number == b.page_number && !a.bbox_parts.empty() && !b.bbox_parts.empty() &&
+         std::abs(a.bbox_parts.front().x0 - b.bbox_parts.front().x0) <= kColumnEdgeTolerance;
+}
+
+// A word of a column of towns that the lexicon does not know (a small
+// town, "Σούδα"): a place word whose left edge lines up with those of two
+// readings of towns alone at least, and of the place words so lined up,
+// itself counted, more are towns than are not.
+bool in_a_column_of_towns(const ResidualFinding& hit, std::span<const ResidualFinding> hits,
+                          const std::vector<bool>& towns) {
+  if (!place_word(hit)) return false;
+  std::size_t town_cells = 0;
+  std::size_t other_cells = 0;
+  for (std::size_t j = 0; j < hits.size(); ++j) {
+    if (&hits[j] == &hit || !same_column(hits[j], hit) || !place_word(hits[j])) continue;
+    ++(towns[j] ? town_cells : other_cells);
+  }
+  return town_cells >= 2 && town_cells > other_cells + 1;
+}
+
+}  // namespace
+
+void clear_town_names(nlohmann::ordered_json& block, const ResidualScanResult& residual,
+                      std::span<const Finding> selected) {
+  if (block.value("status", "") != "completed") return;
+  const std::vector<ResidualFinding>& hits = residual.findings;
+  const auto painted_here = [&](const ResidualFinding& hit) {
+    return std::any_of(selected.begin(), selected.end(), [&](const Finding& f) {
+      return over_a_line_of(hit, f) ||
+             (hit.page_number == f.page_number && value_letters(hit.text) == value_letters(f.text));
+    });
+  };
+  std::vector<bool> towns(hits.size());
+  for (std::size_t j = 0; j < hits.size(); ++j) towns[j] = town_name_alone(hits[j]);
+  std::vector<int> retained;
+  std::vector<int> cleared = block.at("cleared_indices").get<std::vector<int>>();
+  for (const int i : block.at("retained_indices").get<std::vector<int>>()) {
+    const bool town = i >= 0 && static_cast<std::size_t>(i) < hits.size() &&
+                      (towns[static_cast<std::size_t>(i)] ||
+                       in_a_column_of_towns(hits[static_cast<std::size_t>(i)], hits, towns)) &&
+                      !painted_here(hits[static_cast<std::size_t>(i)]);
+    if (!town) {
+      retained.push_back(i);
+      continue;
+    }
+    cleared.push_back(i);
+    for (Block& decision : block.at("decisions")) {
+      if (decision.value("index", -1) != i) continue;
+      decision["disposition"] = "town_name_alone";
+      decision["evidence"] = "town_lexicon";
+      decision["reason_code"] = "TOWN_NAME_ONLY";
+    }
+  }
+  if (retained.size() == block.at("retained_indices").size()) return;
   block["remaining_alerts"] = static_cast<int>(retained.size());
   block["cleared_indices"] = cleared;
   block["retained_indices"] = retained;
