@@ -184,7 +184,9 @@ const std::vector<BroadPattern>& BROAD_PATTERNS();
 // checksum holds only with OCR look-alikes of digits read as digits (the
 // text as read; iban_ocr_digits), each text reported once per page. A
 // confirmed value that a pattern or detector also reports stays one hit, no
-// longer known-only.
+// longer known-only. A name of the text detectors all of whose words are
+// plain words of the context lexicon's headings and public bodies or of the
+// tax offices' names (no given-name form, no surname's ending) is none.
 std::vector<ResidualFinding> scan_page_text(std::u32string_view text, int page_number,
                                             std::span<const std::u32string> confirmed_texts,
                                             bool physical_fields,
