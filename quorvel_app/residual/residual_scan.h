@@ -184,7 +184,9 @@ const std::vector<BroadPattern>& BROAD_PATTERNS();
 // checksum holds only with OCR look-alikes of digits read as digits (the
 // text as read; iban_ocr_digits), each text reported once per page. A
 // confirmed value that a pattern or detector also reports stays one hit, no
-// longer known-only.
+// longer known-only. A name of the text detectors all of whose words are
+// plain words of the context lexicon's headings and public bodies or of the
+// tax offices' names (no given-name form, no surname's ending) is none.
 std::vector<ResidualFinding> scan_page_text(std::u32string_view text, int page_number,
                                             std::span<const std::u32string> confirmed_texts,
                                             bool physical_fields,
@@ -516,7 +518,13 @@ std::vector<ResidualFinding> painted_column_amount_hits(std::span<const OcrWord>
 //   it along the row ("bare_amount_on_painted_row");
 // - else where the words before it on its line open with a financial label
 //   (money::label; "bare_amount_after_money_label");
-// - else on a page that holds a known amount ("bare_amount_on_painted_page").
+// - else on a page that holds a known amount ("bare_amount_on_painted_page"),
+//   unless no money word stands on its line (a currency word or sign, or a
+//   financial label opening at a word before it) and it stands in running
+//   text (a word of letters a word space before it, awaiting no value, and
+//   one after it) or is a grade (at most 20, two decimals, a grade word
+//   such as "βαθμό" or "μέσο όρο" among the three words before it or the
+//   two after it).
 // A figure that OCR read garbled where an amount stands (three figures or
 // more with a comma, full stop, slash, colon, semicolon or apostrophe
 // before the last two, "7176/50", "811.96", the figures before it whole or

@@ -204,6 +204,75 @@ bool rate_or_unit(std::u32string_view word) {
   return std::find(units.begin(), units.end(), folded) != units.end();
 }
 
+// A money word on the figure's line: a currency word or sign anywhere on
+// it, or a financial label opening at one of the words before it ("το ποσό
+// των").
+bool money_word_on_line(const std::vector<const OcrWord*>& line, std::size_t k) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (i == k) continue;
+    const std::u32string word = text::to_u32(line[i]->text);
+    if (currency_word(word) || word.find(U'€') != std::u32string::npos) return true;
+    const std::u32string folded = money::fold(word);
+    if (folded == U"ευρω" || folded == U"eur" || folded == U"euro") return true;
+  }
+  for (std::size_t i = 0; i < k; ++i) {
+    std::u32string from;
+    for (std::size_t j = i; j < k; ++j) {
+      if (!from.empty()) from += U' ';
+      from += text::to_u32(line[j]->text);
+    }
+    if (money::label(from)) return true;
+  }
+  return false;
+}
+
+// A word that names a grade: "βαθμός" and its forms ("βαθμό",
+// "βαθμολογίας"), "μέσος όρος" and its forms, or a grade's verbal mark
+// ("Άριστα", "Λίαν καλώς", "Καλώς").
+bool grade_word(std::u32string_view word) {
+  std::u32string folded = money::fold(word);
+  while (!folded.empty() && !text::is_alpha(folded.back())) folded.pop_back();
+  while (!folded.empty() && !text::is_alpha(folded.front())) folded.erase(0, 1);
+  if (folded.starts_with(U"βαθμ")) return true;
+  static const std::vector<std::u32string> words = {U"ορος", U"ορο", U"ορου",  U"αριστα",
+                                                    U"καλως", U"αριστη", U"gpa",  U"grade"};
+  return std::find(words.begin(), words.end(), folded) != words.end();
+}
+
+// The figure at `k` is a grade: at most 20, no thousands, and a grade word
+// among the three words before it or the two after it on its line.
+bool grade_figure(const std::vector<const OcrWord*>& line, std::size_t k,
+                  std::u32string_view figure) {
+  static const Regex re(U"[0-9]{1,2},[0-9]{2}");
+  if (!re.fullmatch(figure)) return false;
+  const std::size_t comma = figure.find(U',');
+  int whole = 0;
+  for (std::size_t i = 0; i < comma; ++i) whole = whole * 10 + static_cast<int>(figure[i] - U'0');
+  if (whole > 20 || (whole == 20 && figure.substr(comma + 1) != U"00")) return false;
+  const std::size_t from = k >= 3 ? k - 3 : 0;
+  for (std::size_t i = from; i < line.size() && i <= k + 2; ++i) {
+    if (i != k && grade_word(text::to_u32(line[i]->text))) return true;
+  }
+  return false;
+}
+
+// The figure at `k` stands in running text: a word of letters right before
+// it that awaits no value (no colon after it) and one right after it, each
+// a word space away (one and a half of its heights at most).
+bool in_running_text(const std::vector<const OcrWord*>& line, std::size_t k) {
+  if (k == 0 || k + 1 >= line.size()) return false;
+  const double h = line[k]->height;
+  const auto wordy = [](const OcrWord* w) {
+    const std::u32string t = text::to_u32(w->text);
+    return std::any_of(t.begin(), t.end(), [](char32_t c) { return text::is_alpha(c); });
+  };
+  const OcrWord* before = line[k - 1];
+  const OcrWord* after = line[k + 1];
+  if (!wordy(before) || !wordy(after) || text::to_u32(before->text).ends_with(U':')) return false;
+  return line[k]->left - (before->left + before->width) <= 1.5 * h &&
+         after->left - (line[k]->left + line[k]->width) <= 1.5 * h;
+}
+
 // A known amount's box on the reading's row, beside it: half the lower of
 // the two heights shared across the line, no more than three of the
 // reading's heights tall, and apart from it along the row.
@@ -303,6 +372,13 @@ std::vector<ResidualFinding> bare_amount_hits(std::span<const OcrWord> words, in
       } else if (!before.empty() && money::label(before)) {
         evidence = "bare_amount_after_money_label";
       } else if (!amounts.empty()) {
+        // Only the page's paint speaks for it: a figure with no money word
+        // on its line is no amount where it stands in a sentence or names a
+        // grade, as the money rules would not take it either.
+        if (!money_word_on_line(line, k) &&
+            (in_running_text(line, k) || grade_figure(line, k, word))) {
+          continue;
+        }
         evidence = "bare_amount_on_painted_page";
       } else {
         continue;

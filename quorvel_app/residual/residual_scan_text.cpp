@@ -17,6 +17,7 @@
 #include "lexicons/name_matching.h"
 #include "lexicons/ner_detect.h"
 #include "money/detector_text.h"
+#include "names/first_name_detect.h"
 #include "ocr/label_specks.h"
 #include "ocr/pdf_ocr_pipeline.h"
 #include "residual/residual_scan.h"
@@ -164,6 +165,56 @@ const std::set<std::u32string>& lexicon_words() {
   return words;
 }
 
+// The words of the headings and public bodies that the context lexicon
+// names (a state's heading, a ministry, a court, a document's title) and of
+// the tax offices' names, folded for comparison, less every given-name
+// form: a body's name holds a saint's ("Αγίου Δημητρίου"), which is a
+// surname too.
+const std::set<std::u32string>& heading_words() {
+  static const std::set<std::u32string> words = [] {
+    std::set<std::u32string> out;
+    const nlohmann::json context = load_resource("pii_context");
+    const auto add_rows = [&](const char* section, std::initializer_list<std::string_view> ids) {
+      for (const nlohmann::json& row : context.at(section)) {
+        const std::string id = row.value("id", "");
+        if (std::find(ids.begin(), ids.end(), id) != ids.end()) {
+          add_lexicon_words(row.at("aliases"), out);
+        }
+      }
+    };
+    add_rows("anti_triggers", {"public_bodies", "state_headings"});
+    add_rows("name_anti_context", {"state_institutions", "courts", "document_titles"});
+    const nlohmann::json offices = load_resource("tax_offices");
+    add_lexicon_words(offices.at("entries"), out);
+    if (offices.contains("legacy_entries")) add_lexicon_words(offices.at("legacy_entries"), out);
+    for (const std::u32string& form : greek_given_forms()) out.erase(fold_for_comparison(form).key);
+    return out;
+  }();
+  return words;
+}
+
+// A name that the text detectors read where every word is a plain word of
+// a heading, a public body or a tax office ("Εσόδων" of "Τμήμα Εσόδων"
+// after a name label whose own value is paint) names no person. A word of
+// a given name's form or with a surname's ending keeps the name.
+bool heading_words_alone(std::u32string_view name) {
+  bool any = false;
+  std::size_t i = 0;
+  while (i < name.size()) {
+    while (i < name.size() && !text::is_alpha(name[i])) ++i;
+    std::size_t j = i;
+    while (j < name.size() && text::is_alpha(name[j])) ++j;
+    if (j > i) {
+      const std::u32string_view word = name.substr(i, j - i);
+      if (known_given(word) || has_distinctive_surname_ending(word)) return false;
+      if (!heading_words().contains(fold_for_comparison(word).key)) return false;
+      any = true;
+    }
+    i = j;
+  }
+  return any;
+}
+
 // `key` is a word of `words` or the stem of one.
 bool word_or_stem(const std::set<std::u32string>& words, const std::u32string& key) {
   const auto next = words.lower_bound(key);
@@ -282,6 +333,7 @@ void broad_pattern_check(std::u32string_view text, PageHits& hits) {
 void detector_check(std::u32string_view text, const DetectionOptions& options, PageHits& hits) {
   for (const Finding& f : detect_in_text(text, hits.page_number(), options)) {
     const std::u32string found = text::to_u32(f.text);
+    if (f.type == FindingType::NAME && heading_words_alone(found)) continue;
     if (hits.seen(found)) {
       hits.independent(found);
       continue;

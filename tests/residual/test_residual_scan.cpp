@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "money/detector_text.h"
 #include "pdf/source_version.h"
 #include "residual/residual_scan.h"
 #include "support/detector_support.h"
@@ -382,6 +383,42 @@ TEST(ResidualPageText, AFormsLineCodeAfterAPaintedAmountIsNoAlert) {
 // read, also broken over a line; one whose checksum fails whatever the
 // look-alike stands for, or whose value the text holds as printed, gives no
 // such hit.
+// A name label whose own value is paint, read as paper: the text detectors
+// take the next word of the row for its value, a word of a heading across
+// the column ("Τμήμα Εσόδων"), which names no one; a surname there is still
+// a name.
+TEST(ResidualPageText, ANameOfAHeadingsWordsAloneIsNoHitAndASurnameStillIs) {
+  const struct {
+    const char* what;
+    const char* text;
+    const char* name;
+    bool alert;
+  } cases[] = {
+      {"a public revenue office's word", "ΟΝΟΜΑ:\tΕσόδων", "Εσόδων", false},
+      {"a ministry's word", "Όνομα: Οικονομικών", "Οικονομικών", false},
+      {"a heading's word after a surname label", "ΕΠΩΝΥΜΟ:\tΕσόδων", "Εσόδων", false},
+      {"a surname", "ΟΝΟΜΑ:\tΠαπαδόπουλος", "Παπαδόπουλος", true},
+      {"a surname in capitals", "ΕΠΩΝΥΜΟ:\tΚΑΡΑΘΑΝΑΣΗΣ", "ΚΑΡΑΘΑΝΑΣΗΣ", true},
+      {"a saint's name of a tax office that is a given name's genitive", "ΕΠΩΝΥΜΟ:\tΔημητρίου",
+       "Δημητρίου", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The detectors themselves read a name there.
+    const std::vector<Finding> detected = detect_in_text(std::string_view(c.text), 0, all_detection_options());
+    ASSERT_TRUE(std::any_of(detected.begin(), detected.end(), [&](const Finding& f) {
+      return f.type == FindingType::NAME && f.text == c.name;
+    }));
+    const std::vector<ResidualFinding> hits = check(c.text);
+    const bool named = std::any_of(hits.begin(), hits.end(), [&](const ResidualFinding& h) {
+      return h.label == "NAME" && h.text == c.name;
+    });
+    EXPECT_EQ(named, c.alert);
+  }
+  // A confirmed value of those words is still found again.
+  EXPECT_EQ(with_text(check("ΟΝΟΜΑ:\tΕσόδων", {"Εσόδων"}), "Εσόδων").size(), 1u);
+}
+
 TEST(ResidualPageText, AnIbanReadWithALookAlikeOfADigitIsAnAlert) {
   const struct {
     const char* text;

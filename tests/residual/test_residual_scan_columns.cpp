@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "residual/residual_scan.h"
 #include "support/ocr_fixtures.h"
 
@@ -264,6 +265,61 @@ TEST(BareAmounts, ABareFigureWhereTheAmountsAroundItWerePaintedIsAnAlert) {
       EXPECT_LE(h.bbox_parts[0].y1, 139);
     }
   }
+}
+
+// The words of one line of running text at y 128, from x 40: 6 points a
+// character and 5 between words.
+std::vector<OcrWord> sentence(const std::string& text) {
+  std::vector<OcrWord> out;
+  double x = 40;
+  for (const std::u32string& w : text::split(text::to_u32(text))) {
+    const double width = 6.0 * static_cast<double>(w.size());
+    out.push_back(word(text::to_utf8(w), x, 128, width, 3));
+    x += width + 5;
+  }
+  return out;
+}
+
+TEST(BareAmounts, OnAPaintedPageAFigureOfASentenceOrAGradeNeedsAMoneyWord) {
+  // The page's only painted amount stands far below the line.
+  const std::vector<Finding> far_amount = {painted(BBox{300, 600, 350, 610})};
+  const struct {
+    const char* what;
+    const char* line;
+    std::vector<std::string> found;
+  } cases[] = {
+      {"a grade in a sentence", "με μέσο όρο βαθμολογίας 7,42 και έχει καταβάλει", {}},
+      {"a grade ending its line", "αποφοίτησε με βαθμό 8,15", {}},
+      {"a grade after its label's colon", "Βαθμός πτυχίου: 6,90", {}},
+      {"a grade before its verbal mark", "Βαθμός: 9,10 Άριστα", {}},
+      {"a figure in a sentence", "κατατέθηκαν 12,75 και επιστράφηκαν", {}},
+      {"a sum in a sentence with its currency word after it",
+       "επιστροφή 186,40 ευρώ για τέλη", {"186,40"}},
+      {"a sum in a sentence after a money label", "Παρακαλώ το ποσό των 186,40 να επιστραφεί",
+       {"186,40"}},
+      {"a sum in a sentence with a euro sign further on", "πληρώθηκαν 186,40 και 12 €", {"186,40"}},
+      {"a sum after a grade word with the euro sign", "μέσο όρο 7,42 € μηνιαίως", {"7,42"}},
+      {"a figure past a grade's range after a grade word", "βαθμό 45,20", {"45,20"}},
+      {"a figure after a label's colon", "Επιστροφή: 186,40", {"186,40"}},
+      {"a figure alone on its line", "186,40", {"186,40"}},
+      {"a figure ending a line of words", "εισπράχθηκαν 186,40", {"186,40"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<ResidualFinding> hits =
+        bare_amount_hits(sentence(c.line), 0, kDpi, far_amount, {}, {});
+    EXPECT_EQ(texts(hits), c.found);
+    for (const ResidualFinding& h : hits) EXPECT_NE(h.evidence, "");
+  }
+  // The same grade beside a painted amount of its row, or in a column of
+  // painted cells, is still an alert.
+  const std::vector<Finding> row_amount = {painted(cell(2, 380, 430))};
+  EXPECT_EQ(texts(bare_amount_hits(service_row({word("7,42", 250, 128, 24, 3)}), 0, kDpi,
+                                   row_amount, {}, {})),
+            std::vector<std::string>{"7,42"});
+  EXPECT_EQ(texts(bare_amount_hits(service_row({word("7,42", 310, 128, 24, 3)}), 0, kDpi,
+                                   column_painted_but(2), {}, {})),
+            std::vector<std::string>{"7,42"});
 }
 
 TEST(BareAmounts, AGarbledFigureIsAnAlertOnlyWhereAnAmountSurelyStands) {
