@@ -212,9 +212,9 @@ std::vector<ColumnValue> headerless_identifier_columns(const std::vector<OcrWord
 constexpr std::u32string_view kTrailingSigns = U"-\u2212";
 
 // The figures of an amount of two decimals that a word reads ("2.554,20",
-// "|956,55", "354,27-", "1.099,35)", "1.153,09'"), without the rule marks,
-// brackets and the one quote mark at its edges and the sign after it: digits, grouped in threes by full
-// stops or not grouped, a comma and two digits, a sign or a speck before
+// "|956,55", "354,27-", "1.099,35)", "1.153,09'", "+183,10,"), without the
+// rule marks, brackets and the one quote mark or comma at its edges and the
+// sign after it: digits, grouped in threes by full stops or not grouped, a comma and two digits, a sign or a speck before
 // them left out ("-28,05", "~19.846,20"); `trailing` counts the characters
 // after the figures. A word of that shape but for one figure
 // read as another sign ("54,2]-"), or one that reads an amount whose
@@ -267,8 +267,8 @@ bool separators_lost(std::u32string_view t) {
 }
 
 // The top of a cell's rule that a scan reads as a quote mark after the
-// cents ("1.153,09'").
-constexpr std::u32string_view kQuoteMarks = U"'\u2019`";
+// cents ("1.153,09'"), or its foot read as a comma ("+183,10,").
+constexpr std::u32string_view kQuoteMarks = U"'\u2019`,";
 
 std::optional<AmountWord> amount_word(std::u32string_view word) {
   const std::u32string_view bare = text::lstrip(word, kAmountEdgeMarks);
@@ -282,8 +282,8 @@ std::optional<AmountWord> amount_word(std::u32string_view word) {
     }
     return v;
   };
-  // Figures read whole but for one quote mark after them (a bar after it
-  // allowed): the amount, the mark no part of it.
+  // Figures read whole but for one quote mark or comma after them (a bar
+  // after it allowed): the amount, the mark no part of it.
   if (const std::u32string_view unquoted = text::rstrip(t, kQuoteMarks);
       unquoted.size() + 1 == t.size() && amount_figures(without_lead(unquoted))) {
     return AmountWord{std::u32string(without_lead(unquoted)), trailing + 1, false};
@@ -341,25 +341,40 @@ bool no_money_heading(std::u32string_view word) {
 // all (a heading read letter by letter counts each) whose span across meets
 // the column's, within kColumnGapHeights of its height above the column's
 // first amount, none of them naming quantities, pieces or shares
-// ("Ποσότητα", "%").
+// ("Ποσότητα", "%"). When no word at all stands so over the column, its
+// span reaches left by the width of its widest amount: the figures stand
+// right-aligned in a cell wider than they are, and a heading set over the
+// cell's middle may be read short of them, its last word read damaged to a
+// mark or lost ("Καθαρή 6:" over "+187,72").
 bool heading_over(const std::vector<OcrWord>& words, const std::vector<const AmountValue*>& column) {
   const OcrWord& first = *column.front()->word;
   double left = first.left;
   double right = first.left + first.width;
+  double widest = 0;
   for (const AmountValue* v : column) {
     left = std::min(left, v->word->left);
     right = std::max(right, v->word->left + v->word->width);
+    widest = std::max(widest, v->word->width);
   }
-  std::ptrdiff_t letters = 0;
-  for (const OcrWord& w : words) {
-    const double bottom = w.top + w.height;
-    if (bottom > first.top || first.top - bottom > kColumnGapHeights * first.height) continue;
-    if (w.left >= right || w.left + w.width <= left) continue;
-    const std::u32string t = text::to_u32(w.text);
-    if (no_money_heading(t)) return false;
-    letters += std::count_if(t.begin(), t.end(), [](char32_t c) { return text::is_alpha(c); });
-  }
-  return letters >= 2;
+  // The letters of the words over [from, right), none when a word there
+  // names no money; whether any word stands there at all.
+  const auto letters_over = [&](double from, bool& any) -> std::optional<std::ptrdiff_t> {
+    std::ptrdiff_t letters = 0;
+    for (const OcrWord& w : words) {
+      const double bottom = w.top + w.height;
+      if (bottom > first.top || first.top - bottom > kColumnGapHeights * first.height) continue;
+      if (w.left >= right || w.left + w.width <= from) continue;
+      any = true;
+      const std::u32string t = text::to_u32(w.text);
+      if (no_money_heading(t)) return std::nullopt;
+      letters += std::count_if(t.begin(), t.end(), [](char32_t c) { return text::is_alpha(c); });
+    }
+    return letters;
+  };
+  bool any = false;
+  std::optional<std::ptrdiff_t> letters = letters_over(left, any);
+  if (!any) letters = letters_over(left - widest, any);
+  return letters && *letters >= 2;
 }
 
 // The folded words that name a totals row: its total, the balance carried

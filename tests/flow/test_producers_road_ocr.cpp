@@ -500,22 +500,13 @@ const std::vector<KnownMiss> kC5CalcRentalIncomeScanned = {
      "look-alikes, so no known town follows the street and it is not listed (the text page lists "
      "it)"},
     {"Αγιάς 7", kC5StreetBeforeUnknownTown}};
-constexpr const char* kC5NetColumnOnScan =
-    "on the scan the net difference column at the table's right edge, its heading merged over "
-    "the two heading rows, is read with its signs (\"+187,72\", \"-137,07\") but no finding is "
-    "made from it, while the overtime and deduction columns under the merged \"Διαφορές\" are "
-    "listed: a value shared with those columns stays readable in the net one; the verification "
-    "reads them and fails the copy";
 constexpr const char* kC5NameCellMisread =
     "a name cell of its own read with letters wrong or in Latin look-alikes (\"ΝΑΝΑΙΩΑΝΝΟΥ\", "
     "\"KAA®AKH\", \"BIKTOPIA\"): painted as read, but the list holds the misread word";
 const std::vector<KnownMiss> kC5CalcPayAdjustmentsScanned = {
     {"ΠΑΠΑΪΩΑΝΝΟΥ", kC5NameCellMisread},
     {"ΚΑΛΦΑΚΗ", kC5NameCellMisread},
-    {"ΒΙΚΤΩΡΙΑ", kC5NameCellMisread},
-    {"187,72", kC5NetColumnOnScan}, {"22,95", kC5NetColumnOnScan},  {"184,39", kC5NetColumnOnScan},
-    {"183,10", kC5NetColumnOnScan}, {"137,07", kC5NetColumnOnScan}, {"70,98", kC5NetColumnOnScan},
-    {"17,06", kC5NetColumnOnScan},  {"26,53", kC5NetColumnOnScan},  {"388,92", kC5NetColumnOnScan}};
+    {"ΒΙΚΤΩΡΙΑ", kC5NameCellMisread}};
 constexpr const char* kC5AdtInColumn =
     "an ΑΔΤ in the members' table, in the column under the heading \"Α.Δ.Τ.\" with no label on "
     "its line: no rule takes a letter or two and six figures by a column's heading (the same "
