@@ -1449,28 +1449,39 @@ void walk_rows(std::span<const FieldToken> tokens, const std::vector<Indices>& r
 // over 2.5 row heights (4 h before the first value) and after 48 rows or
 // 40 h; fewer than two rows with a value of the identifier's shape are no
 // column (a label over its one value is the identifier association's).
+// The identity card numbers of an ADT column are read down the same way, on
+// a walk of their own (ColumnSet::kCards): the card has no check digits, so
+// its format under its heading is all that proves a value, and its rows
+// prove no name or street beside them.
+enum class ColumnSet {
+  kChecked,  // AFM, AMKA and IBAN columns
+  kCards,    // ADT columns
+};
+
 class IdentifierColumns {
  public:
   IdentifierColumns(std::span<const FieldToken> tokens, const std::vector<Indices>& rows,
                     std::size_t header_row, const Header& header, const DetectionOptions& options,
-                    int page_number, double padding)
+                    int page_number, double padding, ColumnSet set = ColumnSet::kChecked)
       : tokens_(tokens),
         rows_(rows),
         header_row_(header_row),
         header_(header),
         options_(options),
         page_number_(page_number),
-        padding_(padding) {}
+        padding_(padding),
+        set_(set) {}
 
   std::vector<Finding> run() const {
     std::vector<std::size_t> columns;
     for (std::size_t c = 0; c < header_.columns.size(); ++c) {
       const std::optional<std::string>& k = header_.columns[c].kind;
-      if (!identifier_kind(k)) continue;
-      if ((*k == "AFM" && options_.afm) || (*k == "AMKA" && options_.amka) ||
-          (*k == "IBAN" && options_.iban)) {
-        columns.push_back(c);
-      }
+      if (!k) continue;
+      const bool read = set_ == ColumnSet::kCards
+                            ? *k == "ADT" && options_.adt
+                            : (*k == "AFM" && options_.afm) || (*k == "AMKA" && options_.amka) ||
+                                  (*k == "IBAN" && options_.iban);
+      if (read) columns.push_back(c);
     }
     if (columns.empty()) return {};
     int shaped_rows = 0;
@@ -1489,9 +1500,8 @@ class IdentifierColumns {
       // a group's rows between values (a subtotal, the next group's title)
       // are passed over.
       if (!under) {
-        return shaped_rows > 0 && group_row(row) && value_follows(row, columns)
-                   ? RowStep::kPassed
-                   : RowStep::kNothing;
+        return shaped_rows > 0 && passable(row) && value_follows(row, columns) ? RowStep::kPassed
+                                                                               : RowStep::kNothing;
       }
       if (shaped) ++shaped_rows;
       return RowStep::kValue;
@@ -1517,6 +1527,12 @@ class IdentifierColumns {
     return box(row.front())[0] < second && envelope_of(tokens_, row)[2] > second;
   }
 
+  // Whether a row with nothing under the headings may stand between two of
+  // the column's values: a group's row (group_row), or under an ADT heading
+  // any row, as a person without a card (a child) stands in a list of
+  // members between two who hold one.
+  bool passable(const Indices& row) const { return set_ == ColumnSet::kCards || group_row(row); }
+
   // Whether, after `row` (one of rows_) with nothing under the identifier
   // headings, one of the next kMostRowsBetween rows that are not rule
   // rows holds a value of an identifier's shape under its heading, the rows
@@ -1536,7 +1552,7 @@ class IdentifierColumns {
         (void)value(rows_[j], cell, *header_.columns[c].kind, shaped);
       }
       if (under) return shaped;
-      if (!group_row(rows_[j])) return false;
+      if (!passable(rows_[j])) return false;
       ++without;
     }
     return false;
@@ -1630,6 +1646,7 @@ class IdentifierColumns {
   std::optional<Finding> value(const Indices& row, const Indices& cell, const std::string& k,
                                bool& shaped) const {
     if (k == "IBAN") return iban(row, cell, shaped);
+    if (k == "ADT") return card(row, cell, shaped);
     const std::size_t length = k == "AFM" ? 9 : 11;
     std::optional<std::pair<std::u32string, RowBox>> candidate;
     for (std::size_t i : cell) {
@@ -1747,6 +1764,90 @@ class IdentifierColumns {
     return finding;
   }
 
+  // The letters of an identity card number as token i reads them, rule
+  // marks at its edges left out: one or two capital letters, after a rule's
+  // stroke that OCR reads glued before them as a one, a small l or iota, or
+  // as a capital I before two more ("ΙΑΚ" for "ΑΚ": no card has three).
+  static std::optional<std::u32string> card_letters(std::u32string_view t) {
+    constexpr std::u32string_view kStrokes = U"1l\u03B9";  // one, small l, small iota
+    if (t.size() >= 2 && kStrokes.find(t.front()) != std::u32string_view::npos) {
+      t.remove_prefix(1);
+    } else if (t.size() == 3 && (t.front() == U'I' || t.front() == U'\u0399')) {
+      t.remove_prefix(1);
+    }
+    if (t.empty() || t.size() > 2) return std::nullopt;
+    const bool capitals = std::all_of(
+        t.begin(), t.end(), [](char32_t c) { return text::is_alpha(c) && text::is_upper_char(c); });
+    if (!capitals) return std::nullopt;
+    return std::u32string(t);
+  }
+
+  // The number of figures 0 to 9 that end t.
+  static std::size_t trailing_figures(std::u32string_view t) {
+    std::size_t n = 0;
+    while (n < t.size() && t[t.size() - 1 - n] >= U'0' && t[t.size() - 1 - n] <= U'9') ++n;
+    return n;
+  }
+
+  static bool six_figures(std::u32string_view t) {
+    return t.size() == 6 && trailing_figures(t) == 6;
+  }
+
+  // An identity card number under an ADT heading: one or two capital letters
+  // and six figures, as one word ("ΑΗ804216") or the letters a word space
+  // before the figures ("ΑΗ 804216"), the letters read as card_letters takes
+  // them. A word of the cell may be joined by the row's word just before or
+  // after it, closer than 0.9 h (a number centred under a narrow heading
+  // reaches past it). Boxed by its words; none when the cell holds two.
+  std::optional<Finding> card(const Indices& row, const Indices& cell, bool& shaped) const {
+    struct Candidate {
+      std::u32string text;
+      Indices words;
+    };
+    std::optional<Candidate> found;
+    const auto near = [&](std::size_t left, std::size_t right) {
+      return box(right)[0] - box(left)[2] < 0.9 * header_.h;
+    };
+    const auto take = [&](Candidate c) {
+      if (found && found->words != c.words) return false;
+      found = std::move(c);
+      return true;
+    };
+    for (const std::size_t i : cell) {
+      const std::u32string t = without_marks(i);
+      const auto at = std::find(row.begin(), row.end(), i);
+      const std::size_t digits = trailing_figures(t);
+      if (six_figures(t)) {
+        // The figures, the letters the word before them.
+        if (at == row.begin() || !near(*std::prev(at), i)) continue;
+        const std::size_t before = *std::prev(at);
+        const std::optional<std::u32string> letters = card_letters(without_marks(before));
+        if (letters && !take({*letters + U" " + t, {before, i}})) return std::nullopt;
+        continue;
+      }
+      if (digits == 6) {
+        const std::optional<std::u32string> letters =
+            card_letters(std::u32string_view(t).substr(0, t.size() - 6));
+        if (letters && !take({*letters + t.substr(t.size() - 6), {i}})) return std::nullopt;
+        continue;
+      }
+      if (digits != 0 || std::next(at) == row.end() || !near(i, *std::next(at))) continue;
+      const std::optional<std::u32string> letters = card_letters(t);
+      const std::size_t after = *std::next(at);
+      const std::u32string figures = without_marks(after);
+      if (letters && six_figures(figures) && !take({*letters + U" " + figures, {i, after}})) {
+        return std::nullopt;
+      }
+    }
+    if (!found) return std::nullopt;
+    shaped = true;
+    Finding finding(FindingType::ADT, text::to_utf8(found->text), page_number_, "table_cell");
+    const RowBox b = padded(envelope_of(tokens_, found->words), padding_);
+    finding.bbox = BBox{b[0], b[1], b[2], b[3]};
+    finding.association_context = std::string(kContextPrefix) + "ADT";
+    return finding;
+  }
+
   std::span<const FieldToken> tokens_;
   const std::vector<Indices>& rows_;
   std::size_t header_row_;
@@ -1754,6 +1855,7 @@ class IdentifierColumns {
   const DetectionOptions& options_;
   int page_number_;
   double padding_;
+  ColumnSet set_;
 };
 
 // ---------------------------------------------------------------- value columns on scans
@@ -2326,7 +2428,7 @@ bool overlap(const Finding& a, const Finding& b) {
 std::vector<Finding> resolve(std::span<const FieldToken> tokens, const DetectionOptions& options,
                              int page_number, const CellGeometry& geometry) {
   if (!options.names && !options.en_names && !options.address && !options.afm && !options.amka &&
-      !options.iban) {
+      !options.iban && !options.adt) {
     return {};
   }
   if (!page_boxes_usable(tokens, geometry.page_size)) return {};
@@ -2345,6 +2447,10 @@ std::vector<Finding> resolve(std::span<const FieldToken> tokens, const Detection
     std::vector<Finding> column =
         IdentifierColumns(tokens, rows, last, *header, options, page_number, geometry.padding)
             .run();
+    // The identity card numbers of its ADT columns, which prove no row.
+    std::vector<Finding> cards = IdentifierColumns(tokens, rows, last, *header, options,
+                                                   page_number, geometry.padding, ColumnSet::kCards)
+                                     .run();
     // On a scan, where OCR words are not cut into a row's cells reliably
     // across the column edges, the name, street and postcode columns are
     // read down beside the identifiers proved in their rows; so is a column
@@ -2372,6 +2478,8 @@ std::vector<Finding> resolve(std::span<const FieldToken> tokens, const Detection
       if (!given) result.push_back(std::move(f));
     }
     // The column's values that the table's rows did not give.
+    column.insert(column.end(), std::make_move_iterator(cards.begin()),
+                  std::make_move_iterator(cards.end()));
     for (Finding& f : column) {
       const bool given = std::any_of(result.begin(), result.end(), [&](const Finding& r) {
         return r.type == f.type && r.text == f.text && overlap(r, f);

@@ -176,7 +176,13 @@ RowBox padded(const RowBox& box, double padding);
 // run over up to three lines (a wrapped heading), also within one visual row
 // whose tokens keep two or three line keys of their own (a scan's header of
 // two-line cells beside one-line cells centred in theirs); its words are
-// never findings. Empty when no name, address, AFM, AMKA or IBAN switch is on, and
+// never findings. Under an ADT heading of such a header, each row's identity
+// card number (one or two capital letters and six figures, one word or the
+// letters a word space before the figures, a cell's rule read before the
+// letters on a scan left out) is an ADT finding boxed by its words, where
+// two rows at least hold one; a row without one is passed over when a card
+// follows, and these prove no row for the name and street columns.
+// Empty when no name, address, AFM, AMKA, IBAN or ADT switch is on, and
 // when any one token has no box, a non-finite, negative or empty box, or one
 // beyond the page size.
 std::vector<Finding> resolve(std::span<const FieldToken> tokens, const DetectionOptions& options,

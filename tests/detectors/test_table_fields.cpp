@@ -793,6 +793,103 @@ TEST(TableResolve, IdentifierColumnsAreReadToTheirEnd) {
                    "02096301664"}));
 }
 
+// A certificate's list of members: the identity card numbers centred under
+// a narrow "Α.Δ.Τ." heading, its letters a word space before the figures
+// (left of the heading's edge), or glued to them; a child without a card
+// between two who hold one.
+// Header: Ονοματεπώνυμο at 100, Σχέση at 200, Α.Δ.Τ. at 330 (to 366).
+const std::vector<Word> kMembers =
+    cat({words("Ονοματεπώνυμο", 100), words("Σχέση", 200), words("Α.Δ.Τ.", 330)});
+
+std::vector<Word> member(std::string_view name, std::string_view relation, std::string_view card,
+                         double at = 320) {
+  return cat({words(name, 100), words(relation, 200), words(card, at)});
+}
+
+std::vector<Finding> cards(const std::vector<Finding>& found) {
+  std::vector<Finding> out;
+  std::copy_if(found.begin(), found.end(), std::back_inserter(out),
+               [](const Finding& f) { return f.type == FindingType::ADT; });
+  return out;
+}
+
+TEST(TableResolve, IdentityCardColumnIsReadToItsEnd) {
+  const std::vector<Line> members =
+      table(kMembers, {member("Στέργιος Καρύδης", "Αιτών", "Φ 361748"),
+                       member("Θεοδώρα Μπαλαφά", "Σύζυγος", "ΑΚ527903", 330),
+                       cat({words("Χριστίνα Καρύδη", 100), words("Τέκνο", 200)}),
+                       member("Ανδρέας Καρύδης", "Τέκνο", "ΑΗ 804216", 318)});
+  for (const bool exact : {false, true}) {
+    const std::vector<Finding> found =
+        cards(resolve(members, names_and_addresses(), {.padding = 1, .exact_boxes = exact}));
+    ASSERT_EQ(texts(found), (Texts{"Φ 361748", "ΑΚ527903", "ΑΗ 804216"})) << exact;
+    const Finding& f = found[0];
+    EXPECT_EQ(f.source, "table_cell");
+    EXPECT_EQ(f.page_number, 3);
+    EXPECT_EQ(f.association_context, "table_column:ADT");
+    // The letters and the figures, each a word of its own, in one box.
+    EXPECT_EQ(f.bbox, (BBox{319, 114, 367, 126}));
+    EXPECT_EQ(found[2].bbox, (BBox{317, 159, 371, 171}));
+  }
+  // Its switch off, or every other switch: only the card numbers change.
+  DetectionOptions o = names_and_addresses();
+  o.adt = false;
+  EXPECT_TRUE(cards(resolve(members, o)).empty());
+  DetectionOptions only;
+  only.names = only.en_names = only.address = only.afm = only.amka = only.iban = false;
+  only.adt = true;
+  EXPECT_EQ(cards(resolve(members, only)).size(), 3u);
+
+  // One card under its heading is no column (the label's association reads
+  // it); nor are card numbers under a heading of another kind.
+  EXPECT_TRUE(
+      cards(resolve(table(kMembers, {member("Στέργιος Καρύδης", "Αιτών", "Φ 361748"),
+                                     cat({words("Χριστίνα Καρύδη", 100), words("Τέκνο", 200)})})))
+          .empty());
+  const std::vector<Word> other =
+      cat({words("Ονοματεπώνυμο", 100), words("Σχέση", 200), words("Διεύθυνση", 330)});
+  EXPECT_TRUE(cards(resolve(table(other, {member("Στέργιος Καρύδης", "Αιτών", "Φ 361748"),
+                                          member("Θεοδώρα Μπαλαφά", "Σύζυγος", "ΑΚ 527903")})))
+                  .empty());
+}
+
+// Each case is the third row's card cell under the "Α.Δ.Τ." heading, after
+// two rows that hold a card each: what the column reads there, if anything.
+TEST(TableResolve, IdentityCardCellsByTheirFormat) {
+  struct Case {
+    std::string cell;
+    std::optional<std::string> card;
+  };
+  const std::vector<Case> cases = {
+      {"ΑΗ 804216", "ΑΗ 804216"},
+      {"Φ361748", "Φ361748"},
+      {"AK 527903", "AK 527903"},  // Latin capitals, as OCR reads them
+      // A cell's rule read before the letters: a bar, or a stroke read as
+      // a capital iota before two letters or as a one.
+      {"|ΑΚ 527903", "ΑΚ 527903"},
+      {"ΙΑΚ 527903", "ΑΚ 527903"},
+      {"ΙΑΚ527903", "ΑΚ527903"},
+      {"1Φ 361748", "Φ 361748"},
+      {"ΑΒΓ 527903", std::nullopt},  // three letters, none a stroke
+      {"ΑΚ 52790", std::nullopt},
+      {"ΑΚ 5279031", std::nullopt},
+      {"ακ 527903", std::nullopt},
+      {"527903", std::nullopt},
+      {"ΑΚ", std::nullopt},
+      {"Α1 527903", std::nullopt},
+      {"14/03/1979", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Line> members =
+        table(kMembers, {member("Στέργιος Καρύδης", "Αιτών", "Φ 361748"),
+                         member("Θεοδώρα Μπαλαφά", "Σύζυγος", "ΑΚ 527903"),
+                         member("Ανδρέας Καρύδης", "Τέκνο", c.cell)});
+    Texts expected{"Φ 361748", "ΑΚ 527903"};
+    if (c.card) expected.push_back(*c.card);
+    EXPECT_EQ(texts(cards(resolve(members))), expected) << c.cell;
+  }
+}
+
 // A register as a spreadsheet sets it: the street heading centred over its
 // wide cell, the streets set at the cell's left, left of the heading. A
 // short first word of a street that stands wholly left of the column's edge

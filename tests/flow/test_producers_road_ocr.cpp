@@ -508,11 +508,10 @@ const std::vector<KnownMiss> kC5CalcPayAdjustmentsScanned = {
     {"ΚΑΛΦΑΚΗ", kC5NameCellMisread},
     {"ΒΙΚΤΩΡΙΑ", kC5NameCellMisread}};
 constexpr const char* kC5AdtInColumn =
-    "an ΑΔΤ in the members' table, in the column under the heading \"Α.Δ.Τ.\" with no label on "
-    "its line: no rule takes a letter or two and six figures by a column's heading (the same "
-    "number after its label in the particulars' table is listed)";
-const std::vector<KnownMiss> kC5FodtFamilyStatus = {{"Φ 361748", kC5AdtInColumn},
-                                                    {"ΑΗ 804216", kC5AdtInColumn}};
+    "an ΑΔΤ in the members' table, in the column under the heading \"Α.Δ.Τ.\": on the scan the "
+    "header row is read with \"Ημ.\" in Latin look-alikes (\"Hp. γέννησης\"), a heading that is "
+    "no label and not capitalised, so the row is no table's header and the column is not read "
+    "(the text page lists each card); one card's \"Φ\" is read \"®\"";
 const std::vector<KnownMiss> kC5FodtFamilyStatusScanned = {
     {"ΑΚ 527903",
      "listed after its label as read with the cell's rule glued (\"ΙΑΚ 527903\"), but its "
@@ -725,9 +724,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"c5_calc_rental_income.pdf", true, kC5CalcRentalIncome, nullptr, false, {},
                                kC5RentsPass},
                       Document{"c5_calc_pay_adjustments.pdf", true, {}, nullptr, false, {}, nullptr, true},
-                      Document{"c5_fodt_family_status.pdf", true, kC5FodtFamilyStatus, nullptr, false, {},
-                               "the verification reads no ΑΔΤ of the members' column either and "
-                               "passes the copy"},
+                      // The verification fails the certificate's copy over a relation in the
+                      // members' table ("Σύζυγος"), read as a name.
+                      Document{"c5_fodt_family_status.pdf", true},
                       Document{"c5_rl_credit_note.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c5_wp_power_bill.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       // The verification fails the salary certificate's copy over a

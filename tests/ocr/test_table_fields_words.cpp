@@ -247,6 +247,33 @@ TEST(TableOcrFindings, AHeadedIdentifierColumnIsListedOnce) {
   EXPECT_EQ(texts, (std::vector<std::string>{"617198095", "130996532", "414329339"}));
 }
 
+// A scanned list of members: the identity card numbers under "Α.Δ.Τ.",
+// one read with the cell's rule glued before its letters as a capital iota.
+// Each is the column's card number, boxed by its words, the rule's stroke
+// painted with them.
+TEST(TableOcrFindings, IdentityCardNumbersUnderTheirHeading) {
+  DetectionOptions o;
+  const std::vector<OcrWord> words = page(
+      {line("Ονοματεπώνυμο", 100, 100, 1), line("Σχέση", 300, 100, 1), line("Α.Δ.Τ.", 500, 100, 1),
+       line("ΚΑΡΥΔΗΣ ΣΤΕΡΓΙΟΣ", 100, 130, 1), line("Αιτών", 300, 130, 1),
+       line("ΙΑΚ 527903", 470, 130, 1), line("ΜΠΑΛΑΦΑ ΘΕΟΔΩΡΑ", 100, 154, 1),
+       line("Σύζυγος", 300, 154, 1), line("Φ 361748", 490, 154, 1)});
+  std::vector<std::pair<std::string, double>> found;  // the value and its box's left
+  for (const OcrFinding& f : table_fields::ocr_findings(words, o)) {
+    if (f.finding.type != FindingType::ADT) continue;
+    EXPECT_EQ(f.finding.association_context, "table_column:ADT");
+    found.emplace_back(f.finding.text, f.box.x0);
+  }
+  const std::vector<std::pair<std::string, double>> want = {
+      {"ΑΚ 527903", 470 - table_fields::OCR_CELL_PADDING},
+      {"Φ 361748", 490 - table_fields::OCR_CELL_PADDING}};
+  EXPECT_EQ(found, want);
+  o.adt = false;
+  for (const OcrFinding& f : table_fields::ocr_findings(words, o)) {
+    EXPECT_NE(f.finding.type, FindingType::ADT) << f.finding.text;
+  }
+}
+
 // A value that stands in several rows of its column (one supplier on
 // several invoices) is a finding at each of its rows, under a header the
 // page reads or without one, and never twice at one row.
