@@ -166,12 +166,14 @@ const Regex& SENDER_ADDRESS_RE() {
 
 namespace {
 
-// An address label ("Διεύθυνση:", "Διεύθυνση κατοικίας", "οδός") that ends
-// the text before a street: the labelled address is the label's own match.
+// An address label ("Διεύθυνση:", "Διεύθυνση κατοικίας", "Διεύθυνση
+// αλληλογραφίας", "οδός") that ends the text before a street: the labelled
+// address is the label's own match.
 const Regex& address_label_before_re() {
   // Capitals carry no accents: "ΔΙΕΥΘΥΝΣΗ ΚΑΤΟΙΚΙΑΣ" is the same label.
-  static const Regex re(cat({"(?<!\\w)(?:διε[υύ]θυνσ\\w*(?:", H, "+κατοικ[ιί]ας)?|επ[ιί]", H,
-                             "+της", H, "+οδο[υύ]|οδ[οό]ς|οδο[υύ]|οδ[οό])", H, "*:?", H, "*$"}),
+  static const Regex re(cat({"(?<!\\w)(?:διε[υύ]θυνσ\\w*(?:", H,
+                             "+(?:κατοικ[ιί]ας|αλληλογραφ[ιί]ας))?|επ[ιί]", H, "+της", H,
+                             "+οδο[υύ]|οδ[οό]ς|οδο[υύ]|οδ[οό])", H, "*:?", H, "*$"}),
                         kIgnoreCase);
   return re;
 }

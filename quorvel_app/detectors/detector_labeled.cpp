@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "base/cell_edges.h"
 #include "base/text.h"
 #include "detectors/context_fields.h"
 
@@ -160,6 +161,20 @@ std::vector<std::u32string> find_labeled(std::u32string_view text, const Labeled
   std::vector<std::u32string> values;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::vector<LabeledMatch> matches = find_labeled_in_line(lines[i], pattern);
+    // An address caption is a label, never the address: a caption read
+    // across two columns ends at the column's gap, and nothing that starts
+    // within it is the street.
+    if (&pattern == &DIR_ADDRESS_PATTERN() && !matches.empty()) {
+      if (const std::optional<std::size_t> at = text_label_pos(lines[i], pattern)) {
+        const std::size_t gap = lines[i].find(CELL_EDGE, *at);
+        const std::u32string_view own_cell = std::u32string_view(lines[i]).substr(0, gap);
+        if (gap != std::u32string::npos && context_fields::ends_with_address_label(own_cell)) {
+          std::erase_if(matches, [&](const LabeledMatch& m) {
+            return m.start < static_cast<std::ptrdiff_t>(gap);
+          });
+        }
+      }
+    }
     if (matches.empty() && i + 1 < lines.size() && line_has_label(lines[i], pattern)) {
       const std::u32string_view borrowed = labeled_join_continuation(lines[i + 1]);
       if (!borrowed.empty()) {
@@ -179,10 +194,15 @@ std::vector<std::u32string> find_labeled(std::u32string_view text, const Labeled
         // row's serial number), and a value of the next line opens that line.
         // A caption that is all its line holds ("ΔΙΕΥΘΥΝΣΗ ΚΑΤΟΙΚΙΑΣ" over
         // "Αιγαίου Πελάγους 19") stands over its value: the street is the next
-        // line's opening alone, none of the caption's words with it.
+        // line's opening alone, none of the caption's words with it. A caption
+        // read across two columns ends at the column's gap: the next column's
+        // caption or figures after it are no street.
         if (&pattern == &DIR_ADDRESS_PATTERN()) {
-          const std::ptrdiff_t after = label_word_end(lines[i], *text_label_pos(lines[i], pattern));
-          const bool caption = context_fields::ends_with_address_label(lines[i]);
+          const std::size_t label_at = *text_label_pos(lines[i], pattern);
+          const std::ptrdiff_t after = label_word_end(lines[i], label_at);
+          const std::u32string_view own_cell =
+              std::u32string_view(lines[i]).substr(0, lines[i].find(CELL_EDGE, label_at));
+          const bool caption = context_fields::ends_with_address_label(own_cell);
           std::erase_if(matches, [&](const LabeledMatch& m) {
             return m.start < line_end &&
                    (caption || (m.start > after && !after_colon(lines[i], m.start)));

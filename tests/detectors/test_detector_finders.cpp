@@ -64,6 +64,11 @@ TEST(Finders, TableOfExamples) {
        {"Αιγαίου Πελάγους 19"}},
       {find_dir_addresses, "dir", "Διεύθυνση κατοικίας:\nΑιγαίου Πελάγους 19", {"Αιγαίου Πελάγους 19"}},
       {find_addresses, "address", "ΔΙΕΥΘΥΝΣΗ ΚΑΤΟΙΚΙΑΣ\nΑιγαίου Πελάγους 19, 153 41 Αγία", {}},
+      // A caption read across two columns ends at the column's gap: the
+      // street under it, never the next column's caption and figures.
+      {find_dir_addresses, "dir", "ΔΙΕΥΘΥΝΣΗ ΑΛΛΗΛΟΓΡΑΦΙΑΣ\tΑΡΙΘΜΟΣ ΠΑΡΟΧΗΣ 04\nΛεωφόρου Νίκης 8, 546 21",
+       {"Λεωφόρου Νίκης 8"}},
+      {find_dir_addresses, "dir", "ΔΙΕΥΘΥΝΣΗ ΚΑΤΟΙΚΙΑΣ\tΑΦΜ 12\nΕρμού 45, 105 63 Αθήνα", {"Ερμού 45"}},
       {find_dir_addresses, "dir", "Διεύθυνση «ΙγίουΝικολάυ42Σ Τ.-Κ. μα\n. ΗΑ 102119 3", {}},
       {find_dir_addresses, "dir", "Διεύθυνση\tΤ.Κ.\nΙΡ\t10.42.7.19", {}},
       {find_registry_numbers, "registry", "Α.Μ. ΤΕΕ 12345", {"12345"}},
