@@ -361,6 +361,10 @@ inline constexpr std::string_view PARTIAL_KNOWN_LABEL = "μέρος γνωστο
 bool label_lexicon_word(std::u32string_view folded);
 // The same for a whole word of the lexicon alone, no stem: "mail", not "m".
 bool whole_label_lexicon_word(std::u32string_view folded);
+// A whole word of the lexicon of five letters or more with one of its
+// letters misread by a scan ("emall" for "email"): the same length, one
+// letter other. Shorter words are too near too many values to tell apart.
+bool misread_label_lexicon_word(std::u32string_view folded);
 
 // The readings of an OCR page of the output that hold a substantial part of
 // a painted value of that page (`known`: its text, kind and boxes in
@@ -467,7 +471,8 @@ std::vector<ResidualFinding> street_hits(std::span<const OcrWord> words, int pag
 // points; a quarter of its height into the box allowed), on its row (half
 // its height shared, at most a quarter taller than the box), no word of its
 // line between it and the box, of three letters or more no whole word of
-// the label lexicon (whole_label_lexicon_word: "Email"), outside the proved
+// the label lexicon (whole_label_lexicon_word: "Email") nor one misread
+// (misread_label_lexicon_word: "E-mall"), outside the proved
 // paint (on_proved_paint) and where no hit of `hits` holds it at its place. Each gives one EMAIL OCR
 // hit on its word, its text as read, with the evidence
 // "email_piece_beside_paint". `words` are the page read in render pixels.

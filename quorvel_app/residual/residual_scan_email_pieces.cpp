@@ -97,7 +97,8 @@ std::vector<ResidualFinding> email_piece_hits(std::span<const OcrWord> words, in
       // A label names its field in a word ("Email"); an initial of one or
       // two letters is no label, whatever letters the lexicon's
       // abbreviations hold.
-      if (folded.size() > 2 && whole_label_lexicon_word(folded)) continue;
+      if ((folded.size() > 2 && whole_label_lexicon_word(folded)) || misread_label_lexicon_word(folded))
+        continue;
       const BBox reading = points_of(*line[k], dpi);
       if (on_proved_paint(reading, proved, dpi)) continue;
       const double h = reading.y1 - reading.y0;

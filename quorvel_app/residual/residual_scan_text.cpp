@@ -425,6 +425,16 @@ bool whole_label_lexicon_word(std::u32string_view folded) {
   return label_words().contains(std::u32string(folded));
 }
 
+bool misread_label_lexicon_word(std::u32string_view folded) {
+  if (folded.size() < 5) return false;
+  return std::any_of(label_words().begin(), label_words().end(), [&](const std::u32string& w) {
+    if (w.size() != folded.size()) return false;
+    std::size_t other = 0;
+    for (std::size_t i = 0; i < w.size() && other < 2; ++i) other += w[i] != folded[i];
+    return other == 1;
+  });
+}
+
 std::vector<Occurrence> folded_occurrences(std::u32string_view text, std::u32string_view value) {
   const FoldedText folded_value = fold_for_comparison(value);
   if (folded_value.key.size() < MIN_FOLDED_VALUE_LEN) return {};
