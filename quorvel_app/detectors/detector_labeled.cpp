@@ -6,9 +6,21 @@
 #include "base/cell_edges.h"
 #include "base/text.h"
 #include "detectors/context_fields.h"
+#include "lexicons/context_lexicon.h"
 
 namespace quorvel {
 namespace {
+
+// Whether `cell` opens with a label of the lexicon, of one or two words: the
+// next column's caption.
+bool opens_with_label(std::u32string_view cell) {
+  const std::vector<std::u32string> words = text::split(cell.substr(0, cell.find(CELL_EDGE)));
+  if (words.empty()) return false;
+  if (words.size() >= 2 && label_record(std::u32string_view(words[0] + U" " + words[1])) != nullptr) {
+    return true;
+  }
+  return label_record(std::u32string_view(words[0])) != nullptr;
+}
 
 // The first verbatim occurrence of the first keyword that occurs.
 std::optional<std::size_t> verbatim_label_pos(std::u32string_view lowered,
@@ -162,13 +174,16 @@ std::vector<std::u32string> find_labeled(std::u32string_view text, const Labeled
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::vector<LabeledMatch> matches = find_labeled_in_line(lines[i], pattern);
     // An address caption is a label, never the address: a caption read
-    // across two columns ends at the column's gap, and nothing that starts
-    // within it is the street.
+    // across two columns, the next column's caption after the gap
+    // ("ΔΙΕΥΘΥΝΣΗ ΑΛΛΗΛΟΓΡΑΦΙΑΣ\tΑΡΙΘΜΟΣ ΠΑΡΟΧΗΣ 04"), ends at the gap, and
+    // nothing that starts within it is the street; a value in the cell after
+    // the caption's ("Διεύθυνση\tΣταδίου 5") is.
     if (&pattern == &DIR_ADDRESS_PATTERN() && !matches.empty()) {
       if (const std::optional<std::size_t> at = text_label_pos(lines[i], pattern)) {
         const std::size_t gap = lines[i].find(CELL_EDGE, *at);
         const std::u32string_view own_cell = std::u32string_view(lines[i]).substr(0, gap);
-        if (gap != std::u32string::npos && context_fields::ends_with_address_label(own_cell)) {
+        if (gap != std::u32string::npos && context_fields::ends_with_address_label(own_cell) &&
+            opens_with_label(std::u32string_view(lines[i]).substr(gap + 1))) {
           std::erase_if(matches, [&](const LabeledMatch& m) {
             return m.start < static_cast<std::ptrdiff_t>(gap);
           });

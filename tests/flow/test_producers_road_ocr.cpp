@@ -519,16 +519,7 @@ const std::vector<KnownMiss> kC5FodtFamilyStatusScanned = {
      "verification reads that one and fails the copy"},
     {"Φ 361748", kC5AdtInColumn},
     {"ΑΗ 804216", kC5AdtInColumn}};
-const std::vector<KnownMiss> kC5WpPowerBillScanned = {
-    {"Αγίας Σοφίας 71",
-     "the mailing address under its small caption in the left of two columns of captions: on the "
-     "scan the caption's line is read across both columns with the next caption and the box's "
-     "first figures, which the address rule takes in the street's place (\"ΔΙΕΎΘΥΝΣΗ "
-     "ΑΛΛΗΛΟΓΡΑΦΊΑΣ ΑΡΙΘΜΌΣ ΠΑΡΟΧΗΣ 04\"); the street on the line under it is not listed (the "
-     "text page lists it)"},
-    {"546 22",
-     "the postcode at the end of the mailing address's line, its town wrapped onto the next "
-     "line: with the street before it unlisted, no rule takes it"}};
+const std::vector<KnownMiss> kC5WpPowerBillScanned = {};
 
 // What the company's current account still leaves, with why.
 INSTANTIATE_TEST_SUITE_P(
