@@ -1,10 +1,12 @@
 #include "detectors/letter_addresses.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <utility>
 
+#include "base/text.h"
 #include "detectors/context_fields.h"
 #include "lexicons/towns.h"
 
@@ -137,6 +139,62 @@ std::vector<LetterAddress> letter_address_matches(std::u32string_view text) {
     if (after_address_label(text, static_cast<std::ptrdiff_t>(a.start))) continue;
     out.push_back(a);
   }
+  return out;
+}
+
+std::vector<ColumnStreet> column_streets(const VisualRows& rows) {
+  struct Candidate {
+    ColumnStreet street;
+    TokenBox box;  // in the frame
+    bool anchored = false;
+  };
+  std::vector<Candidate> found;
+  for (std::size_t r = 0; r < rows.rows.size(); ++r) {
+    for (std::size_t k = 0; k < rows.rows[r].size(); ++k) {
+      const Run& run = rows.rows[r][k];
+      const std::optional<Match> m = TOWN_ADDRESS_RE().fullmatch(run.text);
+      if (!m) continue;
+      const std::u32string town = m->group("town");
+      if (town.empty() || !text::is_upper_char(town.front())) continue;
+      const bool anchored =
+          known_town(town) || (m->matched("rest") && known_town(town + U" " + m->group("rest")));
+      found.push_back({{r, k, static_cast<std::size_t>(m->start("street")),
+                        static_cast<std::size_t>(m->end("street"))},
+                       frame_box(run, rows.frame),
+                       anchored});
+    }
+  }
+  // Columns: candidates opening within half a height of each other, top to
+  // bottom, split where one lies more than two and a half heights under the
+  // one above it.
+  std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
+    return a.box[1] < b.box[1];
+  });
+  std::vector<bool> taken(found.size(), false);
+  std::vector<ColumnStreet> out;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (taken[i]) continue;
+    std::vector<std::size_t> column{i};
+    taken[i] = true;
+    for (std::size_t j = i + 1; j < found.size(); ++j) {
+      const TokenBox& last = found[column.back()].box;
+      const TokenBox& b = found[j].box;
+      const double h = std::min(last[3] - last[1], b[3] - b[1]);
+      if (taken[j] || std::abs(b[0] - last[0]) > 0.5 * h) continue;
+      if (b[1] - last[3] > 2.5 * h) break;
+      column.push_back(j);
+      taken[j] = true;
+    }
+    const auto anchors = std::count_if(column.begin(), column.end(),
+                                       [&](std::size_t c) { return found[c].anchored; });
+    if (anchors < 2) continue;
+    for (const std::size_t c : column) {
+      if (!found[c].anchored) out.push_back(found[c].street);
+    }
+  }
+  std::sort(out.begin(), out.end(), [](const ColumnStreet& a, const ColumnStreet& b) {
+    return a.row != b.row ? a.row < b.row : a.run < b.run;
+  });
   return out;
 }
 

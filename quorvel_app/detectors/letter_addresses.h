@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/regex.h"
+#include "detectors/native_structured_fields.h"
 
 namespace quorvel::context_fields {
 
@@ -52,5 +53,24 @@ const Regex& LETTER_BLOCK_LABEL_RE();
 // address label on its line; one per street, the town's reading first;
 // ordered by start.
 std::vector<LetterAddress> letter_address_matches(std::u32string_view text);
+
+// A street and number that its column anchors: the run rows[row][run], the
+// street and number its characters [start, end).
+struct ColumnStreet {
+  std::size_t row = 0;
+  std::size_t run = 0;
+  std::size_t start = 0;
+  std::size_t end = 0;
+  bool operator==(const ColumnStreet&) const = default;
+};
+
+// The runs that TOWN_ADDRESS_RE fills whole, with a capitalised town that
+// is no known town ("Αγιάς 7, Αμπελώνας"), in a column of such runs that two
+// runs with a known town anchor: the runs of a column open within half a
+// height of each other, and each lies within two and a half heights under
+// the one above it. A village that no list holds is a town all the same
+// where the column's other cells are streets before their towns; a pair of a
+// word and a figure in running text ("Άρθρο 5") fills no run alone.
+std::vector<ColumnStreet> column_streets(const VisualRows& rows);
 
 }  // namespace quorvel::context_fields

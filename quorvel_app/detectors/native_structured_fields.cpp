@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "base/text.h"
 #include "detectors/detector_patterns.h"
@@ -17,6 +19,11 @@ struct FrameRun {
   // The text layer marks a cell's edge before this glyph (a generated space
   // with TextChar::column_gap): the glyph opens a run of its own.
   bool edge_before = false;
+  // Of the run's last glyph: its text-showing call, and the span across the
+  // row of the clipping paths it was drawn under (their intersection, in the
+  // frame), absent when no clipping path bounds it.
+  int text_object = -1;
+  std::optional<std::pair<double, double>> clip;
   double height() const { return box.y1 - box.y0; }
   double centre2() const { return box.y0 + box.y1; }
 };
@@ -55,6 +62,30 @@ std::vector<std::vector<FrameRun>> group_rows(std::vector<FrameRun> glyphs) {
   return rows;
 }
 
+// The span across the row of the clipping paths `c` was drawn under, in the
+// frame: the intersection of their boxes.
+std::optional<std::pair<double, double>> clip_span(const pdf::TextChar& c,
+                                                   const pdf::ReadingFrame& frame) {
+  if (!c.path_clipped || !c.clips || c.clips->empty()) return std::nullopt;
+  std::pair<double, double> span{-HUGE_VAL, HUGE_VAL};
+  for (const BBox& clip : *c.clips) {
+    const BBox b = frame.to_frame(clip);
+    span = {std::max(span.first, b.x0), std::min(span.second, b.x1)};
+  }
+  return span;
+}
+
+// Two glyphs of separate text-showing calls that touch, one drawn under a
+// clipping path that the other lies beyond: a spreadsheet clips a cell's text
+// that runs over its edge into a filled cell, and the neighbour's text opens
+// at that edge, so the two read as one word though they are two cells
+// ("Τύρναβος" clipped at its cell's right edge, then the surname of the cell
+// beside it).
+bool clipped_apart(const FrameRun& last, const FrameRun& g) {
+  return last.text_object != g.text_object && last.clip &&
+         (g.box.x0 + g.box.x1) / 2 > last.clip->second;
+}
+
 // A row's glyphs merged into runs, left to right.
 std::vector<FrameRun> build_runs(std::vector<FrameRun> row, bool glyph_geometry) {
   std::stable_sort(row.begin(), row.end(),
@@ -67,7 +98,7 @@ std::vector<FrameRun> build_runs(std::vector<FrameRun> row, bool glyph_geometry)
     }
     FrameRun& last = runs.back();
     const double gap = g.box.x0 - last.box.x1;
-    if (g.edge_before || gap > std::max(12.0, 1.5 * g.height())) {
+    if (g.edge_before || gap > std::max(12.0, 1.5 * g.height()) || clipped_apart(last, g)) {
       runs.push_back(std::move(g));
       continue;
     }
@@ -78,6 +109,8 @@ std::vector<FrameRun> build_runs(std::vector<FrameRun> row, bool glyph_geometry)
       if (glyph_geometry) last.glyphs.push_back(std::nullopt);
     }
     last.text += g.text;
+    last.text_object = g.text_object;
+    last.clip = g.clip;
     last.glyphs.insert(last.glyphs.end(), g.glyphs.begin(), g.glyphs.end());
     last.box = {last.box.x0, std::min(last.box.y0, g.box.y0), std::max(last.box.x1, g.box.x1),
                 std::max(last.box.y1, g.box.y1)};
@@ -120,7 +153,7 @@ VisualRows visual_rows(std::span<const pdf::TextChar> chars, const pdf::ReadingF
     }
     const BBox loose = frame.to_frame(c.loose_box);
     if (loose.x1 > loose.x0 && loose.y1 > loose.y0) {
-      FrameRun g{piece, loose, {}, edge};
+      FrameRun g{piece, loose, {}, edge, c.text_object, clip_span(c, frame)};
       edge = false;
       if (options.glyph_geometry) g.glyphs.push_back(as_box(c.box));
       glyphs.push_back(std::move(g));

@@ -82,7 +82,10 @@ bool horizontal_glyph(const pdf::TextChar& c, const pdf::ReadingFrame& frame);
 
 // The visual rows of characters in engine order, read in `frame`. A row's
 // glyphs join one run across blanks up to a column's gap; a cell's edge that
-// the text layer marks (TextChar::column_gap) always parts two runs.
+// the text layer marks (TextChar::column_gap) always parts two runs, and so
+// does a clipping path that a glyph's text-showing call is drawn under and
+// whose right edge the next call's glyph lies beyond (its centre right of
+// it): a cell's text clipped where the filled cell beside it opens.
 VisualRows visual_rows(std::span<const pdf::TextChar> chars, const pdf::ReadingFrame& frame,
                        const RowOptions& options = {});
 // The same over a page's text layer, in its reading frame.

@@ -2335,7 +2335,12 @@ class PersonColumns {
       std::erase_if(words, [](const std::u32string& w) { return w.empty(); });
       std::erase_if(read, [](const std::u32string& w) { return w.empty(); });
       std::string_view source = "table_cell";
-      if (!given_and_surname(words, greek) && !(pair && one_name(words, greek))) {
+      if (exact_boxes_ && !header_.columns[c].person && !given_and_surname(words, greek) &&
+          capitals_name(words) && opens_with_column(rows, cell)) {
+        // A name of capitals that no known given name proves, in a cell
+        // that opens where the column's other cells open: left for review.
+        source = finding_source::label_context_review;
+      } else if (!given_and_surname(words, greek) && !(pair && one_name(words, greek))) {
         // On a scan a name column's cell in a row its identifiers prove
         // holds a name even where OCR misread a word of it past the rules.
         std::optional<std::vector<std::u32string>> misread;
@@ -2364,6 +2369,32 @@ class PersonColumns {
       out.push_back(std::move(finding));
     }
     return out;
+  }
+
+  // Two or three words of capitals that read as a name field and that no
+  // anti-context names ("ΦΩΤΕΙΝΟΥ ΑΛΚΗΣΤΗ").
+  static bool capitals_name(const std::vector<std::u32string>& words) {
+    if (words.size() < 2 || words.size() > 3) return false;
+    if (!std::all_of(words.begin(), words.end(), [](const std::u32string& w) {
+          return text::is_upper(w) && std::all_of(w.begin(), w.end(), [](char32_t ch) {
+                   return text::is_alpha(ch);
+                 });
+        })) {
+      return false;
+    }
+    const std::u32string text = text::join(words, U" ");
+    return valid_name_field(text) && !name_anti_context(text);
+  }
+
+  // Whether `cell` opens within a quarter height unit of where two other
+  // cells of the column's `rows` open.
+  bool opens_with_column(const std::vector<Indices>& rows, const Indices& cell) const {
+    const double x0 = box(cell.front())[0];
+    const auto alike = std::count_if(rows.begin(), rows.end(), [&](const Indices& other) {
+      return other.front() != cell.front() &&
+             std::abs(box(other.front())[0] - x0) <= 0.25 * header_.h;
+    });
+    return alike >= 2;
   }
 
   // Two neighbouring words of the cell stand more than two height units

@@ -159,7 +159,10 @@ RowBox padded(const RowBox& box, double padding);
 // page its words as printed, a word space apart, each boxed of its own);
 // the header needs another column the table reads, so a person's heading
 // alone never makes one. A NAME column is read down beside the identifiers
-// on a text page too (its words as printed), each cell a name as on a scan;
+// on a text page too (its words as printed), each cell a name as on a scan,
+// or, left for review, two or three words of capitals that read as a name
+// field where no known given name is among them, in a cell that opens
+// within a quarter height unit of where two other cells of the column open;
 // a cell's words a column's gap apart are the cell up to that gap when the
 // words after it begin right of the column's heading, else no cell.
 // On a text page a row whose cells under headings of no kind hold words is

@@ -9,6 +9,7 @@
 #include "detectors/detector_structured.h"
 #include "detectors/financial_review_scope.h"
 #include "detectors/international.h"
+#include "detectors/letter_addresses.h"
 #include "detectors/table_fields.h"
 #include "detectors/transaction_fields.h"
 #include "fields/typed_privacy_fields_association.h"
@@ -402,6 +403,30 @@ std::vector<Finding> distinct_occurrences(const std::vector<Finding>& findings) 
   return out;
 }
 
+namespace {
+
+// The streets of a column of streets before their towns whose town no list
+// holds, boxed by their glyphs (context_fields::column_streets).
+void add_column_streets(const VisualRows& rows, int page_number, std::vector<Finding>& located) {
+  for (const context_fields::ColumnStreet& street : context_fields::column_streets(rows)) {
+    const Run& run = rows.rows[street.row][street.run];
+    if (run.glyphs.size() < street.end) continue;
+    std::optional<TokenBox> box;
+    for (std::size_t k = street.start; k < street.end; ++k) {
+      if (run.glyphs[k]) box = box ? union_box(*box, *run.glyphs[k]) : *run.glyphs[k];
+    }
+    if (!box) continue;
+    Finding finding(FindingType::ADDRESS,
+                    text::to_utf8(run.text.substr(street.start, street.end - street.start)),
+                    page_number, "table_cell");
+    finding.bbox = BBox{(*box)[0], (*box)[1], (*box)[2], (*box)[3]};
+    finding.association_context = "table_column:ADDRESS";
+    located.push_back(std::move(finding));
+  }
+}
+
+}  // namespace
+
 std::vector<Finding> find_native_structured_fields(const pdf::Page& page,
                                                    const DetectionOptions& requested,
                                                    int page_number) {
@@ -440,6 +465,7 @@ std::vector<Finding> find_native_structured_fields(const pdf::Page& page,
   for (Finding& f : table_fields::native_findings(rows, {width, height}, options, page_number)) {
     located.push_back(std::move(f));
   }
+  if (options.address) add_column_streets(rows, page_number, located);
   if (options.all_numbers) {
     for (Finding& f :
          all_numbers::native_findings(rows.rows, height, page_number, options, width)) {

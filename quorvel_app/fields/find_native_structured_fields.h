@@ -2,7 +2,9 @@
 // page's visual rows matched to one bounded value each, values that wrap over
 // stacked cells, failed IBANs under account labels, then the token passes
 // (identifier labels, transfer parties, typed label/value fields), the table
-// columns and, on request, every number, returned as one list of located
+// columns, the streets that a column of streets before known towns anchors
+// (context_fields::column_streets) and, on request, every number, returned
+// as one list of located
 // findings, one per occurrence.
 //
 // Geometry: boxes handed out and searched are in the engine layer's device

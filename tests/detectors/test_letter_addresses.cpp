@@ -127,5 +127,71 @@ TEST(LetterAddressMatches, FoundAmongTheAddressesAndTheirPostcodes) {
   EXPECT_EQ(fixtures::utf8(find_postal_codes_after_address(text)), Strings{"115 27"});
 }
 
+
+// One run per line of a column: the lines top to bottom, 13 units apart and
+// 11 tall, each opening at its own left.
+VisualRows column_of(const std::vector<std::pair<std::string, double>>& lines, double step = 13) {
+  VisualRows rows;
+  double top = 100;
+  for (const auto& [line, left] : lines) {
+    const std::u32string text = u32(line);
+    rows.rows.push_back({Run{text, left, top + 11, left + 5.0 * static_cast<double>(text.size()),
+                             top, {}}});
+    top += step;
+  }
+  return rows;
+}
+
+Strings column_streets_of(const VisualRows& rows) {
+  Strings out;
+  for (const ColumnStreet& s : column_streets(rows)) {
+    const std::u32string& text = rows.rows[s.row][s.run].text;
+    out.push_back(to_utf8(text.substr(s.start, s.end - s.start)));
+  }
+  return out;
+}
+
+TEST(ColumnStreets, AStreetBeforeATownNoListHoldsInAColumnOfStreetsBeforeKnownTowns) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, double>> lines;
+    double step;
+    Strings streets;
+  };
+  const Case cases[] = {
+      {"two known towns anchor the column",
+       {{"Ηπείρου 8, Λάρισα", 35}, {"Βόλου 63, Λάρισα", 35.4}, {"Αγιάς 7, Αμπελώνας", 34.8}},
+       13,
+       {"Αγιάς 7"}},
+      {"another village, under and between the anchors",
+       {{"Κύπρου 17, Αθήνα", 60}, {"Πλαστήρα 140, Κρανέα", 60}, {"Σόλωνος 4, Αθήνα", 60}},
+       13,
+       {"Πλαστήρα 140"}},
+      {"one known town anchors nothing",
+       {{"Ηπείρου 8, Λάρισα", 35}, {"Αγιάς 7, Αμπελώνας", 35}},
+       13,
+       {}},
+      {"a run opening elsewhere is no cell of the column",
+       {{"Ηπείρου 8, Λάρισα", 35}, {"Βόλου 63, Λάρισα", 35}, {"Άρθρο 5, Παράγραφος", 50}},
+       13,
+       {}},
+      {"rows farther apart than two and a half heights",
+       {{"Ηπείρου 8, Λάρισα", 35}, {"Βόλου 63, Λάρισα", 35}, {"Αγιάς 7, Αμπελώνας", 35}},
+       40,
+       {}},
+      {"a word and a figure in a line of text, or after a small word",
+       {{"Ηπείρου 8, Λάρισα", 35},
+        {"Βόλου 63, Λάρισα", 35},
+        {"Άρθρο 5 του νόμου", 35},
+        {"Κεφάλαιο 3", 35},
+        {"Ακρωτηρίου 9, ισόγειο", 35}},
+       13,
+       {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(column_streets_of(column_of(c.lines, c.step)), c.streets) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::context_fields

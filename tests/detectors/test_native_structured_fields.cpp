@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -76,6 +77,39 @@ TEST(VisualRows, RunsSplitAboveTheGapOfTwelveOrOneAndAHalfHeights) {
         {glyph('1', 0, 100, 5, 100 + c.h), glyph('2', 5 + c.gap, 100, 10 + c.gap, 100 + c.h)});
     ASSERT_EQ(rows.rows.size(), 1u);
     EXPECT_EQ(rows.rows[0].size(), c.runs) << "h " << c.h << " gap " << c.gap;
+  }
+}
+
+TEST(VisualRows, AClipThatEndsBeforeTheNextCallsGlyphPartsTwoTouchingRuns) {
+  // "ab" drawn by one call under a cell's clipping path, "CD" by the next,
+  // touching it: a cell's text clipped at the edge where the next cell opens.
+  struct Case {
+    const char* what;
+    double clip_right;  // of the clip around "ab"; 0: no clip
+    bool path;          // the clip is a clipping path
+    int second_object;  // the text-showing call of "CD"
+    std::vector<std::u32string> runs;
+  };
+  const Case cases[] = {
+      {"clipped before C", 10.5, true, 2, {U"ab|CD"}},
+      {"C's centre inside the clip", 14, true, 2, {U"abCD"}},
+      {"no clip", 0, true, 2, {U"abCD"}},
+      {"a clip of no path", 10.5, false, 2, {U"abCD"}},
+      {"one call", 10.5, true, 1, {U"abCD"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<TextChar> chars = {glyph('a', 0, 100, 5, 110), glyph('b', 5, 100, 10.4, 110),
+                                   glyph('C', 10.5, 100, 16, 110), glyph('D', 16, 100, 22, 110)};
+    for (std::size_t k = 0; k < chars.size(); ++k) chars[k].text_object = k < 2 ? 1 : c.second_object;
+    if (c.clip_right > 0) {
+      const auto clips = std::make_shared<const std::vector<BBox>>(
+          std::vector<BBox>{{-100, 0, 600, 800}, {0, 98, c.clip_right, 112}});
+      for (std::size_t k = 0; k < 2; ++k) {
+        chars[k].clips = clips;
+        chars[k].path_clipped = c.path;
+      }
+    }
+    EXPECT_EQ(row_texts(rows_of(chars)), c.runs) << c.what;
   }
 }
 

@@ -85,5 +85,35 @@ TEST(TableNativeFindings, IncompleteGlyphGeometryEndsThePage) {
   EXPECT_TRUE(table_fields::native_findings(name_table(), {595, 159}, names()).empty());
 }
 
+
+// A column of capitals under a name heading, beside the lessees' ΑΦΜ, whose
+// rows give no known given name: the cells that open where the column's
+// other cells open are names for review; one that opens elsewhere, or of
+// small letters, is not.
+TEST(TableNativeFindings, CapitalsThatOpenWithTheColumnAreNamesForReview) {
+  VisualRows rows;
+  rows.rows = {{run("Ακίνητο", 66, 100), run("Μισθωτής", 200, 100), run("ΑΦΜ", 330, 100),
+                run("Έναρξη", 420, 100)},
+               {run("Ηπείρου 8, Λάρισα", 20, 120), run("ΓΡΗΓΟΡΙΑΔΟΥ ΠΗΝΕΛΟΠΗ", 180, 120),
+                run("526018151", 320, 120), run("01/02/2017", 410, 120)},
+               {run("Ολύμπου 135, Τύρναβος", 20, 138), run("ΦΩΤΕΙΝΟΥ ΑΛΚΗΣΤΗ", 180, 138),
+                run("908301668", 320, 138), run("01/09/2018", 410, 138)},
+               {run("Βόλου 63, Λάρισα", 20, 156), run("ΚΑΡΑΜΗΤΣΟΣ ΣΠΥΡΙΔΩΝ", 180, 156),
+                run("131860915", 320, 156), run("01/02/2019", 410, 156)},
+               {run("Κύπρου 7, Λάρισα", 20, 174), run("ΚΕΝΤΡΙΚΗ ΑΠΟΘΗΚΗ", 200, 174),
+                run("390996038", 320, 174), run("01/03/2018", 410, 174)},
+               {run("Ρήγα 2, Λάρισα", 20, 192), run("Κεντρική Αποθήκη", 180, 192),
+                run("526018151", 320, 192), run("01/05/2018", 410, 192)}};
+  std::vector<std::pair<std::string, std::string>> listed;
+  for (const Finding& f : table_fields::native_findings(rows, {595, 842}, names())) {
+    if (f.type == FindingType::NAME) listed.emplace_back(f.text, f.source);
+  }
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"ΓΡΗΓΟΡΙΑΔΟΥ ΠΗΝΕΛΟΠΗ", "table_cell"},
+      {"ΦΩΤΕΙΝΟΥ ΑΛΚΗΣΤΗ", "label_context_review"},
+      {"ΚΑΡΑΜΗΤΣΟΣ ΣΠΥΡΙΔΩΝ", "table_cell"}};
+  EXPECT_EQ(listed, expected);
+}
+
 }  // namespace
 }  // namespace quorvel

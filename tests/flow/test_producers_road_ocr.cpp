@@ -478,19 +478,14 @@ const std::vector<KnownMiss> kJFodtApplicationScanned = {
 // What the statement of rents, the pay adjustments, the certificate of
 // family status and the electricity bill still leave readable, native and
 // scanned, with why.
-constexpr const char* kC5TownGluedToSurname =
-    "the property cell's town runs over its cell's edge into the lessee's cell and the text layer "
-    "gives the town and the surname as one word (\"Τύρναβος\" glued to the surname): the cell "
-    "opens with no word of a name and no rule lists it";
 constexpr const char* kC5StreetBeforeUnknownTown =
     "a street and its number in the property column, whose heading (\"Ακίνητο\") names no "
     "address, before a town after the comma that is not among the known towns (\"Αμπελώνας\"): "
-    "not listed, while the column's streets before known towns are";
+    "the column of streets that lists it on the text page is read from the text layer's runs "
+    "only, so on the scan it is not listed, while the column's streets before known towns are";
 constexpr const char* kC5RentsPass =
     "the verification reads neither the glued surname nor the street before an unknown town and "
     "passes the copy";
-const std::vector<KnownMiss> kC5CalcRentalIncome = {
-    {"ΦΩΤΕΙΝΟΥ ΑΛΚΗΣΤΗ", kC5TownGluedToSurname}, {"Αγιάς 7", kC5StreetBeforeUnknownTown}};
 const std::vector<KnownMiss> kC5CalcRentalIncomeScanned = {
     {"ΦΩΤΕΙΝΟΥ ΑΛΚΗΣΤΗ",
      "on the scan the town and the surname run into each other and are read as one word in Latin "
@@ -712,8 +707,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // status from a word processor, a shop's credit note from a
                       // report generator, and an electricity bill and a salary
                       // certificate from HTML.
-                      Document{"c5_calc_rental_income.pdf", true, kC5CalcRentalIncome, nullptr, false, {},
-                               kC5RentsPass},
+                      Document{"c5_calc_rental_income.pdf", true, {}, nullptr, false, {}, nullptr,
+                               true},
                       Document{"c5_calc_pay_adjustments.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       // The verification fails the certificate's copy over a relation in the
                       // members' table ("Σύζυγος"), read as a name.
