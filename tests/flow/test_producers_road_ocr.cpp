@@ -521,6 +521,41 @@ const std::vector<KnownMiss> kC5FodtFamilyStatusScanned = {
     {"ΑΗ 804216", kC5AdtInColumn}};
 const std::vector<KnownMiss> kC5WpPowerBillScanned = {};
 
+// What the allowance's beneficiaries, the day workers' payroll, the shop's
+// lease and the sales invoice still leave unlisted or readable, with why.
+constexpr const char* kC7GivenNameUnknown =
+    "a full name in the name column whose given name the lexicon lacks (\"Ελπινίκη\", "
+    "\"Χασάν\", \"Αϊσέ\"): the cell is not taken whole, its words are listed and painted one by one";
+constexpr const char* kC7SurnameLetterMisread =
+    "on the scan a surname of the name column is read with a letter wrong (\"Τοολακιδου\") or in "
+    "Latin look-alikes (\"Zagetpiou\"): the cell is painted, but listed under its letters as read";
+constexpr const char* kC7CondensedCapitalsMisread =
+    "on the scan of the condensed capitals a surname is read with Σ as Ζ, Δ as Α, Γ as Τ or in "
+    "Latin look-alikes (\"ΧΡΥΖΟΧΟΟΥ\", \"MOAYXPONIAHS\"): painted, but listed under its letters "
+    "as read";
+constexpr const char* kC7AddressAcrossColumns =
+    "on the scan the line of two columns side by side is read as one: the address of the left "
+    "column runs over the gap (and the right column's label) into the right column's street name "
+    "and ends before its number, so the right column's street and number are no address of their own";
+const std::vector<KnownMiss> kC7CalcBeneficiaries = {{"Κουρτίδου Ελπινίκη", kC7GivenNameUnknown},
+                                                    {"Μουσταφά Χασάν", kC7GivenNameUnknown},
+                                                    {"Ιμπραήμ Αϊσέ", kC7GivenNameUnknown}};
+const std::vector<KnownMiss> kC7CalcBeneficiariesScanned = {{"Τσολακίδου Ανθή", kC7SurnameLetterMisread},
+                                                           {"Ζαφειρίου Ιουλία", kC7SurnameLetterMisread}};
+const std::vector<KnownMiss> kC7CalcTimesheetScanned = {
+    {"ΠΟΛΥΧΡΟΝΙΔΗΣ", kC7CondensedCapitalsMisread},
+    {"ΚΟΥΤΣΟΥΚΗ", kC7CondensedCapitalsMisread},
+    {"ΧΡΥΣΟΧΟΟΥ", kC7CondensedCapitalsMisread},
+    {"ΣΑΡΑΝΤΙΔΗΣ", kC7CondensedCapitalsMisread},
+    {"ΓΚΙΟΥΛΕΚΑ", kC7CondensedCapitalsMisread},
+    {"157,09", "the contributions cell after a trailing minus in the row of a misread surname is "
+               "not listed by the table's read, though the verification reads it (\"157,09-\")"}};
+const std::vector<KnownMiss> kC7FodtContractScanned = {{"Λυκούργου 16", kC7AddressAcrossColumns}};
+constexpr const char* kC7SignaturesPass =
+    "the verification reads the signature table's line across both columns as the one address "
+    "listed, and passes the copy over the right column's street and number";
+const std::vector<KnownMiss> kC7WpInvoiceScanned = {{"Αποκορώνου 23", kC7AddressAcrossColumns}};
+
 // What the company's current account still leaves, with why.
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
@@ -723,7 +758,17 @@ INSTANTIATE_TEST_SUITE_P(
                       // The verification fails the salary certificate's copy over a
                       // month's name in the earnings table ("Αύγουστος"), read as a
                       // given name.
-                      Document{"c5_wp_salary_certificate.pdf", true}),
+                      Document{"c5_wp_salary_certificate.pdf", true},
+                      // A list of an allowance's beneficiaries and a payroll of day
+                      // workers from a spreadsheet, a shop's lease between two persons
+                      // from a word processor, a pay slip from a report generator, and
+                      // a certificate of service and a sales invoice from HTML.
+                      Document{"c7_calc_beneficiaries.pdf", true, kC7CalcBeneficiaries},
+                      Document{"c7_calc_timesheet.pdf", true},
+                      Document{"c7_fodt_contract.pdf", true},
+                      Document{"c7_rl_payslip.pdf", true},
+                      Document{"c7_wp_certificate.pdf", true},
+                      Document{"c7_wp_invoice.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -1091,7 +1136,16 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c5_wp_power_bill_scanned.pdf", true, kC5WpPowerBillScanned, "c5_wp_power_bill.pdf",
                           true},
                  Document{"c5_wp_salary_certificate_scanned.pdf", true, {}, "c5_wp_salary_certificate.pdf",
-                          true}),
+                          true},
+                 Document{"c7_calc_beneficiaries_scanned.pdf", true, kC7CalcBeneficiariesScanned,
+                          "c7_calc_beneficiaries.pdf", true},
+                 Document{"c7_calc_timesheet_scanned.pdf", true, kC7CalcTimesheetScanned, "c7_calc_timesheet.pdf",
+                          true},
+                 Document{"c7_fodt_contract_scanned.pdf", true, kC7FodtContractScanned, "c7_fodt_contract.pdf",
+                          true, {}, kC7SignaturesPass},
+                 Document{"c7_rl_payslip_scanned.pdf", true, {}, "c7_rl_payslip.pdf", true},
+                 Document{"c7_wp_certificate_scanned.pdf", true, {}, "c7_wp_certificate.pdf", true},
+                 Document{"c7_wp_invoice_scanned.pdf", true, kC7WpInvoiceScanned, "c7_wp_invoice.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
