@@ -521,8 +521,8 @@ const std::vector<KnownMiss> kC5FodtFamilyStatusScanned = {
     {"ΑΗ 804216", kC5AdtInColumn}};
 const std::vector<KnownMiss> kC5WpPowerBillScanned = {};
 
-// What the allowance's beneficiaries, the day workers' payroll, the shop's
-// lease and the sales invoice still leave unlisted or readable, with why.
+// What the allowance's beneficiaries and the day workers' payroll still
+// leave unlisted or readable, with why.
 constexpr const char* kC7GivenNameUnknown =
     "a full name in the name column whose given name the lexicon lacks (\"Ελπινίκη\", "
     "\"Χασάν\", \"Αϊσέ\"): the cell is not taken whole, its words are listed and painted one by one";
@@ -533,10 +533,6 @@ constexpr const char* kC7CondensedCapitalsMisread =
     "on the scan of the condensed capitals a surname is read with Σ as Ζ, Δ as Α, Γ as Τ or in "
     "Latin look-alikes (\"ΧΡΥΖΟΧΟΟΥ\", \"MOAYXPONIAHS\"): painted, but listed under its letters "
     "as read";
-constexpr const char* kC7AddressAcrossColumns =
-    "on the scan the line of two columns side by side is read as one: the address of the left "
-    "column runs over the gap (and the right column's label) into the right column's street name "
-    "and ends before its number, so the right column's street and number are no address of their own";
 const std::vector<KnownMiss> kC7CalcBeneficiaries = {{"Κουρτίδου Ελπινίκη", kC7GivenNameUnknown},
                                                     {"Μουσταφά Χασάν", kC7GivenNameUnknown},
                                                     {"Ιμπραήμ Αϊσέ", kC7GivenNameUnknown}};
@@ -550,11 +546,6 @@ const std::vector<KnownMiss> kC7CalcTimesheetScanned = {
     {"ΓΚΙΟΥΛΕΚΑ", kC7CondensedCapitalsMisread},
     {"157,09", "the contributions cell after a trailing minus in the row of a misread surname is "
                "not listed by the table's read, though the verification reads it (\"157,09-\")"}};
-const std::vector<KnownMiss> kC7FodtContractScanned = {{"Λυκούργου 16", kC7AddressAcrossColumns}};
-constexpr const char* kC7SignaturesPass =
-    "the verification reads the signature table's line across both columns as the one address "
-    "listed, and passes the copy over the right column's street and number";
-const std::vector<KnownMiss> kC7WpInvoiceScanned = {{"Αποκορώνου 23", kC7AddressAcrossColumns}};
 
 // What the company's current account still leaves, with why.
 INSTANTIATE_TEST_SUITE_P(
@@ -1141,11 +1132,10 @@ INSTANTIATE_TEST_SUITE_P(
                           "c7_calc_beneficiaries.pdf", true},
                  Document{"c7_calc_timesheet_scanned.pdf", true, kC7CalcTimesheetScanned, "c7_calc_timesheet.pdf",
                           true},
-                 Document{"c7_fodt_contract_scanned.pdf", true, kC7FodtContractScanned, "c7_fodt_contract.pdf",
-                          true, {}, kC7SignaturesPass},
+                 Document{"c7_fodt_contract_scanned.pdf", true, {}, "c7_fodt_contract.pdf", true},
                  Document{"c7_rl_payslip_scanned.pdf", true, {}, "c7_rl_payslip.pdf", true},
                  Document{"c7_wp_certificate_scanned.pdf", true, {}, "c7_wp_certificate.pdf", true},
-                 Document{"c7_wp_invoice_scanned.pdf", true, kC7WpInvoiceScanned, "c7_wp_invoice.pdf", true}),
+                 Document{"c7_wp_invoice_scanned.pdf", true, {}, "c7_wp_invoice.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
