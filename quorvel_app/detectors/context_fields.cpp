@@ -82,6 +82,22 @@ const std::string& ADDRESS_STREET() {
   return s;
 }
 
+// A town's word after a postcode or a street: no address label ("Διεύθυνση"
+// of the next column read on the same line).
+const std::string& TOWN_WORD() {
+  static const std::string s = cat({"(?!(?i:διε[υύ]θυνσ))", WORD()});
+  return s;
+}
+
+// A town's second word ("Νέα Σμύρνη", "Αγία Παρασκευή"), optional. A word
+// with a house number after it is the street of the next column read on
+// the same line ("Καλαμάτα Λυκούργου 16"), not the town's.
+const std::string& TOWN_SECOND_WORD() {
+  static const std::string s =
+      cat({"(?:", H, "+", TOWN_WORD(), "(?![\\w-])(?!", H, "+", HOUSE_VALUE(), "))?"});
+  return s;
+}
+
 const std::string& NUMBER_LABEL() {
   static const std::string s = "(?i:αρ(?:ιθ(?:μ(?:ός|ος|ού|ου))?)?\\.?)";
   return s;
@@ -126,7 +142,7 @@ const Regex& ADDRESS_RE() {
   static const Regex re(cat({"(?<!\\w)(?:", ROAD_KIND(), ")?", ADDRESS_CORE(), "(?:", H,
                              "*[,–-]{1,2}", H,
                              "*(?!(?i:ΤΚ)(?!\\w))(?:[1-8][0-9]{2} ?[0-9]{2}", H,
-                             "*[,–-]{0,2}", H, "*)?", WORD(), "(?:", H, "+", WORD(), ")?)?"}));
+                             "*[,–-]{0,2}", H, "*)?", TOWN_WORD(), TOWN_SECOND_WORD(), ")?"}));
   return re;
 }
 
@@ -146,8 +162,8 @@ std::string sender_address_source(std::string_view town_word) {
   return cat({"(?<![\\w.])(?P<street>[", CAPITALS, "][", LETTERS, "-]{2,39}(?:", H, "+",
               ADDRESS_COMPONENT(), "){0,3}", HOUSE_SEPARATOR(), "[0-9]{1,3}[Α-Ωα-ω]?)(?:", H, "*,",
               H, "*(?:\\r?\\n", H, "*)?|", H, "*\\r?\\n", H,
-              "*)(?P<value>[1-8][0-9]{2} ?[0-9]{2})", H, "+(?P<town>", town_word, "(?:", H, "+",
-              WORD(), ")?)"});
+              "*)(?P<value>[1-8][0-9]{2} ?[0-9]{2})", H, "+(?P<town>", town_word, TOWN_SECOND_WORD(),
+              ")"});
 }
 
 // The same with a town whose capital OCR reads small («θεσσαλονίκη»): taken
@@ -160,7 +176,7 @@ const Regex& sender_address_small_town_re() {
 }  // namespace
 
 const Regex& SENDER_ADDRESS_RE() {
-  static const Regex re(sender_address_source(WORD()));
+  static const Regex re(sender_address_source(TOWN_WORD()));
   return re;
 }
 

@@ -46,6 +46,8 @@ const std::string& ADDRESS_STREET();
 const std::string& NUMBER_LABEL();
 const std::string& HOUSE_VALUE();
 const std::string& HOUSE_SEPARATOR();
+const std::string& TOWN_WORD();
+const std::string& TOWN_SECOND_WORD();
 const std::string& HOUSE_NUMBER();
 const std::string& WRAPPED_HOUSE_NUMBER();
 const std::string& ADDRESS_CORE();
@@ -57,6 +59,9 @@ const std::string& ADDRESS_CORE();
 // and optionally a postcode and a town after a comma or dash. A road whose
 // name opens with its kind before a capitalised "Οδός" ("Εθνική Οδός",
 // "Παλαιά Επαρχιακή Οδός") is matched from its kind.
+// The town is one word or two and no address label; a second word with a
+// house number after it is the next column's street read on the same
+// line, and ends the town before it.
 //   matches "Οδός Πανεπιστημίου 10, 10679 Αθήνα", "Επαρχιακή Οδός
 //   Άργους-Ναυπλίου 21"; not "Σταδίου 5"
 const Regex& ADDRESS_RE();
@@ -72,7 +77,8 @@ const Regex& ADDRESS_CONTEXT_RE();
 // line. The postcode and town anchor it where a prefix would: no postcode,
 // no address. Groups "street" (the street and number), "value" (the
 // postcode) and "town"; the street's first part is a word of three letters
-// or more, the house number one to three digits with an optional letter.
+// or more, the house number one to three digits with an optional letter;
+// the town, as ADDRESS_RE's, takes no next column's street.
 //   matches "Σόλωνος 44, 106 79 Αθήνα", "Σόλωνος 44" + line break + "106 79
 //   Αθήνα"; not "Σόλωνος 44 Αθήνα", "Τηλ. 210 7532834", "Σύνολο 4, 59.822,91"
 const Regex& SENDER_ADDRESS_RE();

@@ -84,6 +84,15 @@ TEST(AddressRe, Refusals) {
       {"ΑΟδός Σταδίου 5", ""},       // prefix inside a word
       {"Οδός Σταδίου 5, ΤΚ 10564", "Οδός Σταδίου 5"},
       {"Οδός Σταδίου 5 Αθήνα", "Οδός Σταδίου 5"},  // a town after plain spaces is no tail
+      // Two columns read as one line: the next column's street and number,
+      // or its address label, after the town are no word of it.
+      {"Λεωφ. Ικάρου 57, 713 07 Ηράκλειο Αποκορώνου 23", "Λεωφ. Ικάρου 57, 713 07 Ηράκλειο"},
+      {"Λεωφ. Ικάρου 57, 713 07 Ηράκλειο Διεύθυνση Αποκορώνου 23", "Λεωφ. Ικάρου 57, 713 07 Ηράκλειο"},
+      {"Λεωφ. Ικάρου 57, 713 07 Διεύθυνση Αποκορώνου 23, 731 34 Χανιά", "Λεωφ. Ικάρου 57"},
+      {"Λεωφ. Ικάρου 57, 713 07 ΔΙΕΥΘΥΝΣΗ Αποκορώνου 23", "Λεωφ. Ικάρου 57"},
+      {"Οδός Σταδίου 5, Αθήνα Κηφισίας 12Α", "Οδός Σταδίου 5, Αθήνα"},
+      // A two-word town before a word or a year stays whole.
+      {"Οδός Σταδίου 5, 153 42 Αγία Παρασκευή Τηλ. 210 6012345", "Οδός Σταδίου 5, 153 42 Αγία Παρασκευή"},
       {"Οδός Σταδίου 5,", "Οδός Σταδίου 5"},
       {"Οδός\n\nΣταδίου 5", ""},  // two line breaks
       // Only a road's kind before a capitalised prefix opens the address.
@@ -236,6 +245,10 @@ TEST(SenderAddressMatches, StreetNumberPostcodeAndTown) {
       // ends the sender address at its town, and is ADDRESS_RE's.
       {"Κηφισίας 99, 151 24 Μαρούσι Οδός Κολοκοτρώνη 18", "Κηφισίας 99", "151 24"},
       {"Κηφισίας 99, 151 24 Μαρούσι\tΛεωφ. Συγγρού 212", "Κηφισίας 99", "151 24"},
+      // The next column's street and number without a prefix after the
+      // town: the town ends before them.
+      {"Κηφισίας 99, 151 24 Μαρούσι Σταδίου 5", "Κηφισίας 99", "151 24"},
+      {"Κηφισίας 99, 151 24 Μαρούσι Διεύθυνση Σταδίου 5", "Κηφισίας 99", "151 24"},
       // A known town whose capital OCR reads small; no other small word.
       {"Αγίου Δημητρίου 19\n542 49 θεσσαλονίκη", "Αγίου Δημητρίου 19", "542 49"},
       {"Αγίου Δημητρίου 19, 542 49 θεσσαλονίκη Ημερομηνία", "Αγίου Δημητρίου 19", "542 49"},
@@ -251,6 +264,30 @@ TEST(SenderAddressMatches, StreetNumberPostcodeAndTown) {
       EXPECT_EQ(to_utf8(got[0].group("street")), c.street) << c.text;
       EXPECT_EQ(to_utf8(got[0].group("value")), c.postcode) << c.text;
     }
+  }
+}
+
+// Two sender blocks side by side read as one line each: each column's
+// street, postcode and town are an address of their own, the town of the
+// left one ending before the right one's street.
+TEST(SenderAddressMatches, TwoColumnsOnOneLine) {
+  struct Case {
+    const char* text;
+    Strings towns;  // each match's town, in order
+  };
+  const Case cases[] = {
+      {"Αριστομένους 74, 241 00 Καλαμάτα Λυκούργου 16, 231 00 Σπάρτη", {"Καλαμάτα", "Σπάρτη"}},
+      {"Αγίου Δημητρίου 19, 542 49 Θεσσαλονίκη Εγνατίας 118Α, 546 24 Θεσσαλονίκη",
+       {"Θεσσαλονίκη", "Θεσσαλονίκη"}},
+      {"Εθνικής Αντιστάσεως 7, 153 42 Αγία Παρασκευή Σόλωνος 44, 106 79 Αθήνα",
+       {"Αγία Παρασκευή", "Αθήνα"}},
+      // A two-word town before no number stays whole.
+      {"Εθνικής Αντιστάσεως 7, 153 42 Αγία Παρασκευή", {"Αγία Παρασκευή"}},
+  };
+  for (const Case& c : cases) {
+    Strings towns;
+    for (const Match& m : sender_address_matches(u32(c.text))) towns.push_back(to_utf8(m.group("town")));
+    EXPECT_EQ(towns, c.towns) << c.text;
   }
 }
 

@@ -516,6 +516,32 @@ const std::vector<KnownMiss> kC5FodtFamilyStatusScanned = {
     {"ΑΗ 804216", kC5AdtInColumn}};
 const std::vector<KnownMiss> kC5WpPowerBillScanned = {};
 
+// What the allowance's beneficiaries and the day workers' payroll still
+// leave unlisted or readable, with why.
+constexpr const char* kC7GivenNameUnknown =
+    "a full name in the name column whose given name the lexicon lacks (\"Ελπινίκη\", "
+    "\"Χασάν\", \"Αϊσέ\"): the cell is not taken whole, its words are listed and painted one by one";
+constexpr const char* kC7SurnameLetterMisread =
+    "on the scan a surname of the name column is read with a letter wrong (\"Τοολακιδου\") or in "
+    "Latin look-alikes (\"Zagetpiou\"): the cell is painted, but listed under its letters as read";
+constexpr const char* kC7CondensedCapitalsMisread =
+    "on the scan of the condensed capitals a surname is read with Σ as Ζ, Δ as Α, Γ as Τ or in "
+    "Latin look-alikes (\"ΧΡΥΖΟΧΟΟΥ\", \"MOAYXPONIAHS\"): painted, but listed under its letters "
+    "as read";
+const std::vector<KnownMiss> kC7CalcBeneficiaries = {{"Κουρτίδου Ελπινίκη", kC7GivenNameUnknown},
+                                                    {"Μουσταφά Χασάν", kC7GivenNameUnknown},
+                                                    {"Ιμπραήμ Αϊσέ", kC7GivenNameUnknown}};
+const std::vector<KnownMiss> kC7CalcBeneficiariesScanned = {{"Τσολακίδου Ανθή", kC7SurnameLetterMisread},
+                                                           {"Ζαφειρίου Ιουλία", kC7SurnameLetterMisread}};
+const std::vector<KnownMiss> kC7CalcTimesheetScanned = {
+    {"ΠΟΛΥΧΡΟΝΙΔΗΣ", kC7CondensedCapitalsMisread},
+    {"ΚΟΥΤΣΟΥΚΗ", kC7CondensedCapitalsMisread},
+    {"ΧΡΥΣΟΧΟΟΥ", kC7CondensedCapitalsMisread},
+    {"ΣΑΡΑΝΤΙΔΗΣ", kC7CondensedCapitalsMisread},
+    {"ΓΚΙΟΥΛΕΚΑ", kC7CondensedCapitalsMisread},
+    {"157,09", "the contributions cell after a trailing minus in the row of a misread surname is "
+               "not listed by the table's read, though the verification reads it (\"157,09-\")"}};
+
 // What the company's current account still leaves, with why.
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
@@ -718,7 +744,17 @@ INSTANTIATE_TEST_SUITE_P(
                       // The verification fails the salary certificate's copy over a
                       // month's name in the earnings table ("Αύγουστος"), read as a
                       // given name.
-                      Document{"c5_wp_salary_certificate.pdf", true}),
+                      Document{"c5_wp_salary_certificate.pdf", true},
+                      // A list of an allowance's beneficiaries and a payroll of day
+                      // workers from a spreadsheet, a shop's lease between two persons
+                      // from a word processor, a pay slip from a report generator, and
+                      // a certificate of service and a sales invoice from HTML.
+                      Document{"c7_calc_beneficiaries.pdf", true, kC7CalcBeneficiaries},
+                      Document{"c7_calc_timesheet.pdf", true},
+                      Document{"c7_fodt_contract.pdf", true},
+                      Document{"c7_rl_payslip.pdf", true},
+                      Document{"c7_wp_certificate.pdf", true},
+                      Document{"c7_wp_invoice.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -1086,7 +1122,15 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c5_wp_power_bill_scanned.pdf", true, kC5WpPowerBillScanned, "c5_wp_power_bill.pdf",
                           true},
                  Document{"c5_wp_salary_certificate_scanned.pdf", true, {}, "c5_wp_salary_certificate.pdf",
-                          true}),
+                          true},
+                 Document{"c7_calc_beneficiaries_scanned.pdf", true, kC7CalcBeneficiariesScanned,
+                          "c7_calc_beneficiaries.pdf", true},
+                 Document{"c7_calc_timesheet_scanned.pdf", true, kC7CalcTimesheetScanned, "c7_calc_timesheet.pdf",
+                          true},
+                 Document{"c7_fodt_contract_scanned.pdf", true, {}, "c7_fodt_contract.pdf", true},
+                 Document{"c7_rl_payslip_scanned.pdf", true, {}, "c7_rl_payslip.pdf", true},
+                 Document{"c7_wp_certificate_scanned.pdf", true, {}, "c7_wp_certificate.pdf", true},
+                 Document{"c7_wp_invoice_scanned.pdf", true, {}, "c7_wp_invoice.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
