@@ -703,9 +703,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"c5_calc_rental_income.pdf", true, kC5CalcRentalIncome, nullptr, false, {},
                                kC5RentsPass},
                       Document{"c5_calc_pay_adjustments.pdf", true, {}, nullptr, false, {}, nullptr, true},
-                      // The verification fails the certificate's copy over a relation in the
-                      // members' table ("Σύζυγος"), read as a name.
-                      Document{"c5_fodt_family_status.pdf", true},
+                      Document{"c5_fodt_family_status.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c5_rl_credit_note.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c5_wp_power_bill.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       // The verification fails the salary certificate's copy over a
