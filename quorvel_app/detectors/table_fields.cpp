@@ -194,6 +194,32 @@ bool misread_afm(std::u32string_view word) {
          normalize_label(letters.substr(2, 1)) == U"μ";
 }
 
+// A heading of one word that spells the identity card's abbreviation
+// "Α.Δ.Τ." in Latin look-alikes or with one letter misread ("A.Δ.T.",
+// "AAT"): rule marks at its edges and dots left out, three characters that
+// fold to "α", "δ" and "τ" but for one at most. The card numbers under it
+// still prove themselves by their shape.
+bool misread_adt(std::u32string_view word) {
+  std::u32string letters;
+  for (std::size_t k = 0; k < word.size(); ++k) {
+    const char32_t c = word[k];
+    if (c == U'.') continue;
+    if (kEdgeMarks.find(c) != std::u32string_view::npos &&
+        (letters.empty() || k + 1 == word.size())) {
+      continue;
+    }
+    letters.push_back(c);
+  }
+  if (letters.size() != 3) return false;
+  constexpr std::u32string_view kAdt = U"αδτ";
+  std::size_t off = 0;
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (text::is_space(letters[k])) return false;
+    if (normalize_label(letters.substr(k, 1)) != kAdt.substr(k, 1)) ++off;
+  }
+  return off <= 1;
+}
+
 std::u32string heading_text(std::span<const FieldToken> tokens, const std::vector<Indices>& lines);
 
 // A heading of one word that spells "IBAN" with its I read as a one, a
@@ -289,6 +315,14 @@ std::u32string heading_text(std::span<const FieldToken> tokens, const std::vecto
   return out;
 }
 
+// The capital letter that OCR reads as the sign `word` alone: the capital
+// phi as the registered sign ("®"). Whether it is a letter there, only its
+// place says (a card's letters before six figures).
+std::optional<char32_t> letter_read_as_sign(std::u32string_view word) {
+  if (word == U"\u00AE") return U'\u03A6';  // registered sign: capital phi
+  return std::nullopt;
+}
+
 // A rate as a heading states it: figures with at most one decimal comma
 // or point, then a percent sign ("3,6%", "24%").
 const Regex& RATE() {
@@ -323,6 +357,42 @@ constexpr std::size_t kMostRowsBetween = 6;
 // a dozen columns (names, identifiers, account, date, amounts, currency).
 constexpr std::size_t kMaxHeadings = 12;
 
+// Whether a heading that is no label reads as a heading: each word
+// capitalised, but for a unit in brackets ("(ε)", as OCR reads "(€)") or a
+// rate ("Χαρτόσημο 3,6%", "ΦΠΑ 24%") after the first, which need not be,
+// nor need the words of letters of a heading's lines under its first (a
+// heading wrapped in its cell, "Τραπεζικός" over "λογαριασμός"); another
+// figure there is a row's.
+bool plain_heading(std::span<const FieldToken> tokens, const std::vector<Indices>& lines) {
+  bool first = true;
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    for (std::size_t i : lines[l]) {
+      const std::u32string t = heading_word(tokens[i].text);
+      const bool unit = !first && ((t.size() >= 2 && t.front() == U'(' && t.back() == U')') ||
+                                   RATE().fullmatch(t));
+      const bool wrapped = l > 0 && !t.empty() && text::is_alpha(t.front()) &&
+                           std::none_of(t.begin(), t.end(), [](char32_t c) {
+                             return text::is_digit(c);
+                           });
+      if (!unit && !wrapped && !starts_upper(t)) return false;
+      first = false;
+    }
+  }
+  return true;
+}
+
+// Whether every word of a heading holds a letter and no figure: a heading's
+// words, whatever OCR made of their letters, and no value of a row.
+bool words_of_letters(std::span<const FieldToken> tokens, const std::vector<Indices>& lines) {
+  return std::all_of(lines.begin(), lines.end(), [&](const Indices& line) {
+    return std::all_of(line.begin(), line.end(), [&](std::size_t i) {
+      const std::u32string& t = tokens[i].text;
+      return std::any_of(t.begin(), t.end(), [](char32_t c) { return text::is_alpha(c); }) &&
+             std::none_of(t.begin(), t.end(), [](char32_t c) { return text::is_digit(c); });
+    });
+  });
+}
+
 // The header of headings given line by line (each heading its lines top to
 // bottom), with the row's height unit h; see headers().
 std::optional<Header> header_of(std::span<const FieldToken> tokens,
@@ -330,6 +400,7 @@ std::optional<Header> header_of(std::span<const FieldToken> tokens,
   if (headings.size() < 2 || headings.size() > kMaxHeadings) return std::nullopt;
   Header header;
   header.h = h;
+  bool damaged = false;
   for (const std::vector<Indices>& lines : headings) {
     Column column;
     std::size_t count = 0;
@@ -358,30 +429,21 @@ std::optional<Header> header_of(std::span<const FieldToken> tokens,
         misread_iban(tokens[lines.front().front()].text)) {
       record = label_record(U"IBAN");
     }
+    if (!record && lines.size() == 1 && lines.front().size() == 1 &&
+        misread_adt(tokens[lines.front().front()].text)) {
+      record = label_record(U"ΑΔΤ");
+    }
     if (record) {
       column.kind = record->type;
     } else {
       if (count > 3) return std::nullopt;
       column.person =
           count == 1 && person_heading(heading_word(tokens[lines.front().front()].text));
-      // A unit in brackets after the heading's word ("(ε)", as OCR reads
-      // "(€)") or a rate there ("Χαρτόσημο 3,6%", "ΦΠΑ 24%") need not be
-      // capitalised, nor the words of letters of a heading's lines under
-      // its first (a heading wrapped in its cell, "Τραπεζικός" over
-      // "λογαριασμός"); another figure there is a row's.
-      bool first = true;
-      for (std::size_t l = 0; l < lines.size(); ++l) {
-        for (std::size_t i : lines[l]) {
-          const std::u32string t = heading_word(tokens[i].text);
-          const bool unit = !first && ((t.size() >= 2 && t.front() == U'(' && t.back() == U')') ||
-                                       RATE().fullmatch(t));
-          const bool wrapped = l > 0 && !t.empty() && text::is_alpha(t.front()) &&
-                               std::none_of(t.begin(), t.end(), [](char32_t c) {
-                                 return text::is_digit(c);
-                               });
-          if (!unit && !wrapped && !starts_upper(t)) return std::nullopt;
-          first = false;
-        }
+      if (!plain_heading(tokens, lines)) {
+        // A heading that OCR damaged ("Hp. γέννησης" for "Ημ. γέννησης")
+        // keeps its row a header only beside an ADT heading read whole.
+        if (!words_of_letters(tokens, lines)) return std::nullopt;
+        damaged = true;
       }
     }
     Indices all;
@@ -391,6 +453,10 @@ std::optional<Header> header_of(std::span<const FieldToken> tokens,
   }
   if (std::none_of(header.columns.begin(), header.columns.end(),
                    [](const Column& c) { return read_kind(c.kind); })) {
+    return std::nullopt;
+  }
+  if (damaged && std::none_of(header.columns.begin(), header.columns.end(),
+                              [](const Column& c) { return c.kind == "ADT"; })) {
     return std::nullopt;
   }
 
@@ -1562,8 +1628,10 @@ class IdentifierColumns {
   Indices under_heading(const Indices& row, std::size_t c) const {
     const RowBox& heading = header_.columns[c].box;
     Indices out;
+    // A card's letter read as a sign is no rule's mark.
+    const bool cards = header_.columns[c].kind == "ADT";
     for (std::size_t i : row) {
-      if (rule_noise(tokens_[i].text)) continue;
+      if (rule_noise(tokens_[i].text) && !(cards && letter_read_as_sign(tokens_[i].text))) continue;
       if (box(i)[0] < heading[2] && box(i)[2] > heading[0]) out.push_back(i);
     }
     return out;
@@ -1767,9 +1835,13 @@ class IdentifierColumns {
   // The letters of an identity card number as token i reads them, rule
   // marks at its edges left out: one or two capital letters, after a rule's
   // stroke that OCR reads glued before them as a one, a small l or iota, or
-  // as a capital I before two more ("ΙΑΚ" for "ΑΚ": no card has three).
+  // as a capital I before two more ("ΙΑΚ" for "ΑΚ": no card has three). A
+  // letter read as a sign (letter_read_as_sign: "® 361748") is the letter.
   static std::optional<std::u32string> card_letters(std::u32string_view t) {
     constexpr std::u32string_view kStrokes = U"1l\u03B9";  // one, small l, small iota
+    if (const std::optional<char32_t> letter = letter_read_as_sign(t)) {
+      return std::u32string(1, *letter);
+    }
     if (t.size() >= 2 && kStrokes.find(t.front()) != std::u32string_view::npos) {
       t.remove_prefix(1);
     } else if (t.size() == 3 && (t.front() == U'I' || t.front() == U'\u0399')) {

@@ -75,7 +75,11 @@ struct Header {
 // Headings are the runs of tokens closer than 0.9 h to the last one added;
 // each must be a known label or at most 3 tokens that all begin with an
 // upper-case letter, but for a unit in brackets or a rate ("ΦΠΑ 24%") after
-// the first. One heading that fails rejects the whole row.
+// the first. One heading that fails rejects the whole row, but for one of
+// words of letters without a figure beside an ADT heading (a scan's header
+// whose other headings OCR damaged, "Hp. γέννησης"): a heading of no kind.
+// A heading of one word that spells "Α.Δ.Τ." in Latin look-alikes or with
+// one letter misread ("A.Δ.T.", "AAT") is an ADT heading.
 std::optional<Header> headers(std::span<const FieldToken> tokens, std::span<const std::size_t> row);
 
 // The same for a header whose headings run over several lines (`lines`, top
@@ -182,7 +186,8 @@ RowBox padded(const RowBox& box, double padding);
 // never findings. Under an ADT heading of such a header, each row's identity
 // card number (one or two capital letters and six figures, one word or the
 // letters a word space before the figures, a cell's rule read before the
-// letters on a scan left out) is an ADT finding boxed by its words, where
+// letters on a scan left out, a phi read as the registered sign "®" taken
+// for the letter) is an ADT finding boxed by its words, where
 // two rows at least hold one; a row without one is passed over when a card
 // follows, and these prove no row for the name and street columns.
 // Empty when no name, address, AFM, AMKA, IBAN or ADT switch is on, and

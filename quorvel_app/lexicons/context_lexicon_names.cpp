@@ -89,6 +89,9 @@ bool valid_name_field(std::u32string_view value) {
     if (!starts_upper(part) && !known) return false;
     if (!known && word_blocklisted(std::u32string_view(part))) return false;
   }
+  // A person's relation alone ("Σύζυγος", a members' table's column beside
+  // the names) is no name.
+  if (kinship_words_alone(v)) return false;
   // A value of initials alone is no name.
   return std::any_of(parts.begin(), parts.end(),
                      [](const std::u32string& p) { return text::rstrip(p, U".").size() > 1; });

@@ -1,6 +1,7 @@
 #include "lexicons/ner_detect.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -286,6 +287,31 @@ bool word_blocklisted(std::u32string_view word) {
 }
 
 bool word_blocklisted(std::string_view utf8) { return word_blocklisted(text::to_u32(utf8)); }
+
+std::span<const std::u32string_view> kinship_nouns() {
+  static constexpr std::array<std::u32string_view, 48> kWords = {
+      U"κόρη",    U"κόρης",   U"γιος",    U"γιού",    U"γιο",     U"υιός",    U"υιού",
+      U"υιό",     U"παιδί",   U"παιδιού", U"παιδιά",  U"παιδιών", U"τέκνο",   U"τέκνου",
+      U"τέκνα",   U"τέκνων",  U"μητέρα",  U"μητέρας", U"πατέρας", U"πατέρα",  U"σύζυγος",
+      U"συζύγου", U"σύζυγο",  U"αδελφός", U"αδελφού", U"αδελφό",  U"αδελφή",  U"αδελφής",
+      U"αδερφός", U"αδερφού", U"αδερφό",  U"αδερφή",  U"αδερφής", U"θείος",   U"θείου",
+      U"θείο",    U"θεία",    U"θείας",   U"ανιψιός", U"ανιψιού", U"ανιψιό",  U"ανιψιά",
+      U"ανιψιάς", U"εγγονός", U"εγγονού", U"εγγονό",  U"εγγονή",  U"εγγονής",
+  };
+  return kWords;
+}
+
+bool kinship_words_alone(std::u32string_view text) {
+  static const std::unordered_set<std::u32string> folded = [] {
+    std::unordered_set<std::u32string> out;
+    for (const std::u32string_view w : kinship_nouns()) out.insert(normalize_word(w));
+    return out;
+  }();
+  const std::vector<std::u32string> words = text::split(text);
+  return !words.empty() && std::all_of(words.begin(), words.end(), [](const std::u32string& w) {
+    return folded.count(normalize_word(w)) > 0;
+  });
+}
 
 bool saint_title(std::u32string_view word) {
   // The declension of "άγιος" in both numbers and all three genders, final

@@ -43,6 +43,16 @@ bool word_blocklisted(std::string_view utf8);
 // institution bears it ("ΚΛΙΝΙΚΗ ΑΓΙΑΣ ΠΑΡΑΣΚΕΥΗΣ"), no person's.
 bool saint_title(std::u32string_view word);
 
+// The kinship nouns in their case forms, as written ("σύζυγος", "τέκνου",
+// "κόρη"): how a certificate's list of members or a sentence names a
+// person's relation to another, never the person's name.
+std::span<const std::u32string_view> kinship_nouns();
+
+// True when `text` holds one word at least and each of its words, in the
+// name-word folding, is a kinship noun ("Σύζυγος", "ΤΕΚΝΑ"); a text with
+// any other word beside them ("Σύζυγος Καρύδη") is not one.
+bool kinship_words_alone(std::u32string_view text);
+
 // The built set of folded non-name words (built from the pii_context
 // lexicon on first use).
 const std::unordered_set<std::u32string>& greek_non_name_words();

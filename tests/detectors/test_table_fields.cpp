@@ -870,6 +870,11 @@ TEST(TableResolve, IdentityCardCellsByTheirFormat) {
       {"ΙΑΚ 527903", "ΑΚ 527903"},
       {"ΙΑΚ527903", "ΑΚ527903"},
       {"1Φ 361748", "Φ 361748"},
+      // The capital phi read as the registered sign, before six figures.
+      {"\u00AE 361748", "Φ 361748"},
+      {"\u00AE361748", "Φ361748"},
+      {"\u00AE 36174", std::nullopt},
+      {"\u00AE\u00AE 361748", std::nullopt},
       {"ΑΒΓ 527903", std::nullopt},  // three letters, none a stroke
       {"ΑΚ 52790", std::nullopt},
       {"ΑΚ 5279031", std::nullopt},
@@ -887,6 +892,49 @@ TEST(TableResolve, IdentityCardCellsByTheirFormat) {
     Texts expected{"Φ 361748", "ΑΚ 527903"};
     if (c.card) expected.push_back(*c.card);
     EXPECT_EQ(texts(cards(resolve(members))), expected) << c.cell;
+  }
+}
+
+// A scan's header row of the members' list with a heading OCR damaged
+// ("Hp. γέννησης" for "Ημ. γέννησης", not capitalised): the row is still a
+// header where its card heading reads whole or one letter off (in Latin
+// look-alikes too), and its card column is read to its end; the dates under
+// the damaged heading stay unlisted. Beside another heading, or a damaged
+// heading holding a figure, the row is no header.
+TEST(TableResolve, AHeaderWithADamagedHeadingReadsItsCardColumn) {
+  struct Case {
+    std::string damaged;
+    std::string card_heading;
+    bool read;
+  };
+  const std::vector<Case> cases = {
+      {"Hp. γέννησης", "Α.Δ.Τ.", true},
+      {"Hp. γέννησης", "ΑΔΤ", true},
+      {"Hp. γέννησης", "A.Δ.T.", true},
+      {"Hp. γέννησης", "AAT", true},
+      {"Hp. γέννησης", "|Α.Δ.Τ.", true},
+      {"γέννησης", "Α.Δ.Τ.", true},
+      {"Hp. γέννησης", "ΑΒΓ", false},  // two letters off
+      {"Hp. γέννησης", "Διεύθυνση", false},
+      {"Hp. 1979", "Α.Δ.Τ.", false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Word> head = cat({words("Ονοματεπώνυμο", 100), words("Σχέση", 200),
+                                        words(c.damaged, 240), words(c.card_heading, 330)});
+    const auto row = [](std::string_view relation, std::string_view born, std::string_view card) {
+      return cat({words("Στέργιος Καρύδης", 100), words(relation, 200), words(born, 240),
+                  words(card, 320)});
+    };
+    const std::vector<Line> members =
+        table(head, {row("Αιτών", "14/03/1979", "ΑΚ 527903"), row("Σύζυγος", "02/10/1982", "Φ 361748"),
+                     row("Τέκνο", "27/05/2011", "ΑΗ 804216")});
+    const std::vector<Finding> found = cards(resolve(members));
+    const Texts expected =
+        c.read ? Texts{"ΑΚ 527903", "Φ 361748", "ΑΗ 804216"} : Texts{};
+    EXPECT_EQ(texts(found), expected) << c.damaged << " | " << c.card_heading;
+    for (const Finding& f : resolve(members)) {
+      EXPECT_NE(f.text, "14/03/1979") << c.card_heading;
+    }
   }
 }
 

@@ -502,18 +502,6 @@ const std::vector<KnownMiss> kC5CalcPayAdjustmentsScanned = {
     {"ΠΑΠΑΪΩΑΝΝΟΥ", kC5NameCellMisread},
     {"ΚΑΛΦΑΚΗ", kC5NameCellMisread},
     {"ΒΙΚΤΩΡΙΑ", kC5NameCellMisread}};
-constexpr const char* kC5AdtInColumn =
-    "an ΑΔΤ in the members' table, in the column under the heading \"Α.Δ.Τ.\": on the scan the "
-    "header row is read with \"Ημ.\" in Latin look-alikes (\"Hp. γέννησης\"), a heading that is "
-    "no label and not capitalised, so the row is no table's header and the column is not read "
-    "(the text page lists each card); one card's \"Φ\" is read \"®\"";
-const std::vector<KnownMiss> kC5FodtFamilyStatusScanned = {
-    {"ΑΚ 527903",
-     "listed after its label as read with the cell's rule glued (\"ΙΑΚ 527903\"), but its "
-     "second print, in the members' column under \"Α.Δ.Τ.\", is taken by no rule; the "
-     "verification reads that one and fails the copy"},
-    {"Φ 361748", kC5AdtInColumn},
-    {"ΑΗ 804216", kC5AdtInColumn}};
 const std::vector<KnownMiss> kC5WpPowerBillScanned = {};
 
 // What the allowance's beneficiaries and the day workers' payroll still
@@ -736,9 +724,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"c5_calc_rental_income.pdf", true, {}, nullptr, false, {}, nullptr,
                                true},
                       Document{"c5_calc_pay_adjustments.pdf", true, {}, nullptr, false, {}, nullptr, true},
-                      // The verification fails the certificate's copy over a relation in the
-                      // members' table ("Σύζυγος"), read as a name.
-                      Document{"c5_fodt_family_status.pdf", true},
+                      Document{"c5_fodt_family_status.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c5_rl_credit_note.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c5_wp_power_bill.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       // The verification fails the salary certificate's copy over a
@@ -1115,8 +1101,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "c5_calc_rental_income.pdf", true, {}, kC5RentsPass},
                  Document{"c5_calc_pay_adjustments_scanned.pdf", true, kC5CalcPayAdjustmentsScanned,
                           "c5_calc_pay_adjustments.pdf", true},
-                 Document{"c5_fodt_family_status_scanned.pdf", true, kC5FodtFamilyStatusScanned,
-                          "c5_fodt_family_status.pdf", true},
+                 Document{"c5_fodt_family_status_scanned.pdf", true, {}, "c5_fodt_family_status.pdf", true,
+                          {}, nullptr, true},
                  Document{"c5_rl_credit_note_scanned.pdf", true, {}, "c5_rl_credit_note.pdf", true, {}, nullptr,
                           true},
                  Document{"c5_wp_power_bill_scanned.pdf", true, kC5WpPowerBillScanned, "c5_wp_power_bill.pdf",

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "base/text.h"
 #include "lexicons/lexicons.h"
@@ -117,6 +118,25 @@ TEST(NonNameWords, BuiltInListGivesTwoHundredAndOneWords) {
       build_non_name_words(nlohmann::json::parse(R"({"non_name_values": ["Ποσό", "Κάτι"]})"));
   EXPECT_EQ(more.size(), 202u);  // Ποσό is built in already
   EXPECT_ANY_THROW(build_non_name_words(nlohmann::json::parse(R"({"strong_labels": []})")));
+}
+
+// A relation alone, in any case form and letter case, accented or not, is
+// kinship words alone; any other word beside it is not.
+TEST(KinshipWords, ARelationAloneIsKinshipWordsAlone) {
+  struct Case {
+    const char* text;
+    bool alone;
+  };
+  const std::vector<Case> cases = {
+      {"Σύζυγος", true},       {"ΣΥΖΥΓΟΣ", true},         {"συζύγου", true},
+      {"Τέκνο", true},         {"ΤΕΚΝΑ", true},           {"Κόρη", true},
+      {"Γιος", true},          {"Πατέρας Μητέρα", true},  {"Σύζυγος Καρύδη", false},
+      {"Καρύδης Τέκνο", false}, {"Θεοδώρα", false},       {"Φίλος", false},
+      {"", false},             {"  ", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(kinship_words_alone(text::to_u32(c.text)), c.alone) << "«" << c.text << "»";
+  }
 }
 
 TEST(EnBlocklist, NinetyNineLowerCaseWords) {

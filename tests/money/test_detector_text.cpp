@@ -280,6 +280,32 @@ TEST(DetectInText, MoneyAmountsFollowTheAddressRows) {
   EXPECT_EQ(rest, rows(without));
 }
 
+// A relation after a person's label ("Αιτών" over "Σύζυγος" in a members'
+// table, its names painted or in a column of their own) is no name; a name
+// beside the relation still is one.
+TEST(DetectInText, ARelationAloneAfterAPersonsLabelIsNoName) {
+  const struct {
+    const char* page;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"Αιτών\nΣύζυγος\nΤέκνο\n", {}},
+      {"Αιτών Σύζυγος\n", {}},
+      {"Αιτών: ΤΕΚΝΟ\n", {}},
+      {"Αιτών\nΚαρύδης\n", {"Καρύδης"}},
+      {"Αιτών: Σύζυγος Καρύδης\n", {"Σύζυγος Καρύδης"}},
+  };
+  DetectionOptions o = options_with_all(false);
+  o.names = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    std::vector<std::string> names;
+    for (const Finding& f : detect_in_text(std::string(c.page), 0, o)) {
+      if (f.type == FT::NAME) names.push_back(f.text);
+    }
+    EXPECT_EQ(names, c.names);
+  }
+}
+
 // A form's line code of three figures (the code of the next column's field
 // after its line's label and code) is no amount under a heading of codes;
 // a whole amount after its label stays one without that heading, on a line

@@ -354,6 +354,27 @@ TEST(ResidualPageText, AnAddressLabelTakesAStreetButNotTheNextRowsNumber) {
   }
 }
 
+// On the copy of a members' table whose names were painted, the relations
+// left in their column under the applicant's "Αιτών" are no name; a name
+// left readable beside them still is an alert.
+TEST(ResidualPageText, ARelationLeftInAMembersTableIsNoName) {
+  const struct {
+    const char* text;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"Αιτών\nΣύζυγος\nΤέκνο\nΤέκνο\n", {}},
+      {"Αιτών\nΚαρύδης\nΤέκνο\n", {"Καρύδης"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> names;
+    for (const ResidualFinding& h : check(c.text)) {
+      if (h.label == "NAME") names.push_back(h.text);
+    }
+    EXPECT_EQ(names, c.names);
+  }
+}
+
 // On the copy of a form whose amounts were painted, the code of the next
 // column's field stands right after its line's label: a line code of three
 // figures under a heading of codes is no amount, while an amount left
