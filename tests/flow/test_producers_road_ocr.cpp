@@ -521,6 +521,39 @@ const std::vector<KnownMiss> kC5FodtFamilyStatusScanned = {
     {"ΑΗ 804216", kC5AdtInColumn}};
 const std::vector<KnownMiss> kC5WpPowerBillScanned = {};
 
+// What the current account's statement, the savings account, the card
+// statement (scanned and with its text as outlines) and the loan statement
+// still leave readable, with why.
+constexpr const char* kC6CardInBox =
+    "the card number alone in a thin box under its grey label (\"Αριθμός κάρτας\"), on a page "
+    "read by OCR: listed by no rule and left unpainted (the text page lists it)";
+constexpr const char* kC6HolderCells =
+    "the holder's block of the scanned statement, grey label cells with the values in the cells "
+    "after them: the ΑΦΜ, and the address and postcode after \"Διεύθυνση\", are read but listed "
+    "by no rule (the text page lists them)";
+const std::vector<KnownMiss> kC6CalcBankStatementScanned = {
+    {"436060610", kC6HolderCells}, {"Αρεθούσης 52", kC6HolderCells}, {"341 31", kC6HolderCells}};
+const std::vector<KnownMiss> kC6CalcSavingsAccountScanned = {
+    {"Ταβρόπου 74",
+     "the street in the holders' block read in Latin look-alikes (\"Tafpdmov 74\"): no rule "
+     "lists it, and the address rule takes the town, the next label and the mobile's first group "
+     "instead (\"Καρδίτσα Κινητό 6972\")"}};
+constexpr const char* kC6SavingsPass =
+    "the verification's read gives the street in Latin look-alikes as well and passes the copy";
+const std::vector<KnownMiss> kC6RlCardStatementOutlined = {
+    {"5173 5584 3248 4332", kC6CardInBox},
+    {"06/11/2025",
+     "the day of issue right-aligned after its grey label at the head's right: listed, but part "
+     "of its ink is left beside the paint on the outlined page (the scan's is covered)"}};
+const std::vector<KnownMiss> kC6RlCardStatementScanned = {{"5173 5584 3248 4332", kC6CardInBox}};
+const std::vector<KnownMiss> kC6WpLoanStatementScanned = {
+    {"12.000,00 €",
+     "the loan's capital under its small caption in a row of boxes, read with its thousands "
+     "group apart: only \"000,00 €\" is listed and painted, \"12.\" is left readable"}};
+constexpr const char* kC6LoanPass =
+    "the verification reads the thousands group left beside the paint as no amount and passes "
+    "the copy";
+
 // What the company's current account still leaves, with why.
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
@@ -723,7 +756,19 @@ INSTANTIATE_TEST_SUITE_P(
                       // The verification fails the salary certificate's copy over a
                       // month's name in the earnings table ("Αύγουστος"), read as a
                       // given name.
-                      Document{"c5_wp_salary_certificate.pdf", true}),
+                      Document{"c5_wp_salary_certificate.pdf", true},
+                      // A current account's statement naming the people paid and
+                      // a savings account of two holders from a spreadsheet, a
+                      // pension certificate from a word processor, a card
+                      // statement from a report generator (and once more with its
+                      // text turned into outlines) and a loan statement from HTML.
+                      Document{"c6_calc_bank_statement.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c6_calc_savings_account.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c6_fodt_pension_certificate.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c6_rl_card_statement.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c6_rl_card_statement_outlined.pdf", true, kC6RlCardStatementOutlined,
+                               "c6_rl_card_statement.pdf", true},
+                      Document{"c6_wp_loan_statement.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -1091,7 +1136,17 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c5_wp_power_bill_scanned.pdf", true, kC5WpPowerBillScanned, "c5_wp_power_bill.pdf",
                           true},
                  Document{"c5_wp_salary_certificate_scanned.pdf", true, {}, "c5_wp_salary_certificate.pdf",
-                          true}),
+                          true},
+                 Document{"c6_calc_bank_statement_scanned.pdf", true, kC6CalcBankStatementScanned,
+                          "c6_calc_bank_statement.pdf", true},
+                 Document{"c6_calc_savings_account_scanned.pdf", true, kC6CalcSavingsAccountScanned,
+                          "c6_calc_savings_account.pdf", true, {}, kC6SavingsPass},
+                 Document{"c6_fodt_pension_certificate_scanned.pdf", true, {}, "c6_fodt_pension_certificate.pdf",
+                          true, {}, nullptr, true},
+                 Document{"c6_rl_card_statement_scanned.pdf", true, kC6RlCardStatementScanned,
+                          "c6_rl_card_statement.pdf", true},
+                 Document{"c6_wp_loan_statement_scanned.pdf", true, kC6WpLoanStatementScanned,
+                          "c6_wp_loan_statement.pdf", true, {}, kC6LoanPass}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
