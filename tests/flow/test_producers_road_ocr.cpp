@@ -521,16 +521,13 @@ const std::vector<KnownMiss> kC5FodtFamilyStatusScanned = {
     {"ΑΗ 804216", kC5AdtInColumn}};
 const std::vector<KnownMiss> kC5WpPowerBillScanned = {};
 
-// What the current account's statement, the savings account, the card
-// statement (scanned and with its text as outlines) and the loan statement
-// still leave readable, with why.
-constexpr const char* kC6CardInBox =
-    "the card number alone in a thin box under its grey label (\"Αριθμός κάρτας\"), on a page "
-    "read by OCR: listed by no rule and left unpainted (the text page lists it)";
+// What the current account's statement, the savings account and the card
+// statement with its text as outlines still leave readable, with why.
 constexpr const char* kC6HolderCells =
-    "the holder's block of the scanned statement, grey label cells with the values in the cells "
-    "after them: the ΑΦΜ, and the address and postcode after \"Διεύθυνση\", are read but listed "
-    "by no rule (the text page lists them)";
+    "the holder's block of the scanned statement, bold labels on grey cells with the values in "
+    "the cells after them: the ΑΦΜ's row is read as a few marks spread over the row, the address "
+    "row with letters and the postcode's figures wrong (\"Αωρθούσης 52, 341 54\"), and no rule "
+    "lists them (the text page lists them)";
 const std::vector<KnownMiss> kC6CalcBankStatementScanned = {
     {"436060610", kC6HolderCells}, {"Αρεθούσης 52", kC6HolderCells}, {"341 31", kC6HolderCells}};
 const std::vector<KnownMiss> kC6CalcSavingsAccountScanned = {
@@ -541,18 +538,12 @@ const std::vector<KnownMiss> kC6CalcSavingsAccountScanned = {
 constexpr const char* kC6SavingsPass =
     "the verification's read gives the street in Latin look-alikes as well and passes the copy";
 const std::vector<KnownMiss> kC6RlCardStatementOutlined = {
-    {"5173 5584 3248 4332", kC6CardInBox},
     {"06/11/2025",
      "the day of issue right-aligned after its grey label at the head's right: listed, but part "
      "of its ink is left beside the paint on the outlined page (the scan's is covered)"}};
-const std::vector<KnownMiss> kC6RlCardStatementScanned = {{"5173 5584 3248 4332", kC6CardInBox}};
-const std::vector<KnownMiss> kC6WpLoanStatementScanned = {
-    {"12.000,00 €",
-     "the loan's capital under its small caption in a row of boxes, read with its thousands "
-     "group apart: only \"000,00 €\" is listed and painted, \"12.\" is left readable"}};
-constexpr const char* kC6LoanPass =
-    "the verification reads the thousands group left beside the paint as no amount and passes "
-    "the copy";
+constexpr const char* kC6OutlinedPass =
+    "the verification's read of the copy holds no figure of the day of issue, only ink at the "
+    "paint's edge, and passes the copy";
 
 // What the company's current account still leaves, with why.
 INSTANTIATE_TEST_SUITE_P(
@@ -767,7 +758,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"c6_fodt_pension_certificate.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c6_rl_card_statement.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c6_rl_card_statement_outlined.pdf", true, kC6RlCardStatementOutlined,
-                               "c6_rl_card_statement.pdf", true},
+                               "c6_rl_card_statement.pdf", true, {}, kC6OutlinedPass},
                       Document{"c6_wp_loan_statement.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
@@ -1143,10 +1134,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "c6_calc_savings_account.pdf", true, {}, kC6SavingsPass},
                  Document{"c6_fodt_pension_certificate_scanned.pdf", true, {}, "c6_fodt_pension_certificate.pdf",
                           true, {}, nullptr, true},
-                 Document{"c6_rl_card_statement_scanned.pdf", true, kC6RlCardStatementScanned,
-                          "c6_rl_card_statement.pdf", true},
-                 Document{"c6_wp_loan_statement_scanned.pdf", true, kC6WpLoanStatementScanned,
-                          "c6_wp_loan_statement.pdf", true, {}, kC6LoanPass}),
+                 Document{"c6_rl_card_statement_scanned.pdf", true, {}, "c6_rl_card_statement.pdf", true},
+                 Document{"c6_wp_loan_statement_scanned.pdf", true, {}, "c6_wp_loan_statement.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

@@ -40,7 +40,7 @@ capital = float(rng.choice([8000, 9500, 12000, 15000]))
 rate = 0.0785
 months = 60
 monthly = round(capital * (rate / 12) / (1 - (1 + rate / 12) ** -months), 2)
-terms = [("Αριθμός δανείου", "5026-118-4471903"), ("Αρχικό κεφάλαιο", greek_amount(capital) + " €"),
+terms = [("Αριθμός δανείου", "26-4471903"), ("Αρχικό κεφάλαιο", greek_amount(capital) + " €"),
          ("Επιτόκιο", "7,85%"), ("Διάρκεια", "60 μήνες"), ("Μηνιαία δόση", greek_amount(monthly) + " €")]
 plant("AMOUNT", greek_amount(capital) + " €", "a value under its small caption in a box")
 plant("AMOUNT", greek_amount(monthly) + " €", "a value under its small caption in a box")
