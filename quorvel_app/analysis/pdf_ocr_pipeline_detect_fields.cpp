@@ -453,14 +453,14 @@ bool inside_earlier_address(const PageContext& page, const std::u32string& text,
 }
 
 // A value drawn in a frame of its own under its label, the label the last
-// cell of its line ("Αριθμός κάρτας" over a boxed "5173 5584 3248 4332"):
+// cell of its line ("Αριθμός κάρτας" over a boxed "4916 3805 2741 6938"):
 // the frame's padding sets the value lower than a row of labelled columns
 // would, so OCR reads a line of the column beside it, or the frame's top
 // rule as thin marks, between the two. The label's cell is joined with the
-// value's words under it from the first line of the label's block whose
-// word opens under the cell within two of the cell's heights below it, with
-// no word of ordinary height between them over the cell's span; none when
-// no line does.
+// value's words under it from the first of the next four lines of the
+// label's block whose word opens under the cell within two of the cell's
+// heights below it, with no word of ordinary height between them over the
+// cell's span; none when no line does.
 std::optional<JoinedLine> value_framed_under_label(const PageContext& page, const LineState& line,
                                                    const LabeledPattern& pattern) {
   const std::span<const OcrWord> words = line.line_words;
@@ -482,9 +482,9 @@ std::optional<JoinedLine> value_framed_under_label(const PageContext& page, cons
   const std::size_t last = std::min(page.line_groups.size(), line.line_idx + 5);
   for (std::size_t k = line.line_idx + 1; k < last; ++k) {
     const WordRun& below = page.line_groups[k];
-    if (below.empty() || std::get<0>(below.front().line_key) != std::get<0>(cell.front().line_key)) {
-      continue;
-    }
+    const bool same_block =
+        !below.empty() && std::get<0>(below.front().line_key) == std::get<0>(cell.front().line_key);
+    if (!same_block) continue;
     const auto opening = std::find_if(below.begin(), below.end(), [&](const OcrWord& w) {
       return ordinary(w) && label.x0 - h <= w.left && w.left <= label.x1 && w.top >= label.y1;
     });
@@ -505,7 +505,9 @@ std::optional<JoinedLine> value_framed_under_label(const PageContext& page, cons
     const LineText value_text = line_text_with_offsets(value_words);
     JoinedLine joined{label_text.text, label_text.offsets, {cell.begin(), cell.end()}};
     const auto shift = static_cast<std::ptrdiff_t>(label_text.text.size() + 1);
-    for (const auto& [start, stop] : value_text.offsets) joined.offsets.emplace_back(start + shift, stop + shift);
+    for (const auto& [start, stop] : value_text.offsets) {
+      joined.offsets.emplace_back(start + shift, stop + shift);
+    }
     joined.words.insert(joined.words.end(), value_words.begin(), value_words.end());
     joined.text.push_back(U' ');
     joined.text += value_text.text;
