@@ -452,6 +452,70 @@ bool inside_earlier_address(const PageContext& page, const std::u32string& text,
   });
 }
 
+// A value drawn in a frame of its own under its label, the label the last
+// cell of its line ("Αριθμός κάρτας" over a boxed "4916 3805 2741 6938"):
+// the frame's padding sets the value lower than a row of labelled columns
+// would, so OCR reads a line of the column beside it, or the frame's top
+// rule as thin marks, between the two. The label's cell is joined with the
+// value's words under it from the first of the next four lines of the
+// label's block whose word opens under the cell within two of the cell's
+// heights below it, with no word of ordinary height between them over the
+// cell's span; none when no line does.
+std::optional<JoinedLine> value_framed_under_label(const PageContext& page, const LineState& line,
+                                                   const LabeledPattern& pattern) {
+  const std::span<const OcrWord> words = line.line_words;
+  std::size_t first = 0;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    if (word_separator(words[i - 1], words[i]) == CELL_EDGE) first = i;
+  }
+  const std::span<const OcrWord> cell = words.subspan(first);
+  if (cell.empty() || !line_has_label_ocr(line_text_with_offsets(cell).text, pattern)) {
+    return std::nullopt;
+  }
+  const Box label = union_box(cell, 0);
+  const double h = label.y1 - label.y0;
+  if (!(h > 0)) return std::nullopt;
+  const auto ordinary = [&](const OcrWord& w) { return w.height >= 0.5 * h; };
+  const auto over_cell = [&](const OcrWord& w) {
+    return w.left < label.x1 && w.left + w.width > label.x0;
+  };
+  const std::size_t last = std::min(page.line_groups.size(), line.line_idx + 5);
+  for (std::size_t k = line.line_idx + 1; k < last; ++k) {
+    const WordRun& below = page.line_groups[k];
+    const bool same_block =
+        !below.empty() && std::get<0>(below.front().line_key) == std::get<0>(cell.front().line_key);
+    if (!same_block) continue;
+    const auto opening = std::find_if(below.begin(), below.end(), [&](const OcrWord& w) {
+      return ordinary(w) && label.x0 - h <= w.left && w.left <= label.x1 && w.top >= label.y1;
+    });
+    if (opening == below.end()) continue;
+    const double gap = opening->top - label.y1;
+    if (gap > 2 * h || opening->height > 1.8 * h) return std::nullopt;
+    for (std::size_t j = line.line_idx + 1; j < k; ++j) {
+      for (const OcrWord& w : page.line_groups[j]) {
+        if (ordinary(w) && over_cell(w) && w.top >= label.y1 && w.top < opening->top) {
+          return std::nullopt;
+        }
+      }
+    }
+    auto end = opening + 1;
+    while (end != below.end() && word_separator(*(end - 1), *end) != CELL_EDGE) ++end;
+    const LineText label_text = line_text_with_offsets(cell);
+    const std::vector<OcrWord> value_words(opening, end);
+    const LineText value_text = line_text_with_offsets(value_words);
+    JoinedLine joined{label_text.text, label_text.offsets, {cell.begin(), cell.end()}};
+    const auto shift = static_cast<std::ptrdiff_t>(label_text.text.size() + 1);
+    for (const auto& [start, stop] : value_text.offsets) {
+      joined.offsets.emplace_back(start + shift, stop + shift);
+    }
+    joined.words.insert(joined.words.end(), value_words.begin(), value_words.end());
+    joined.text.push_back(U' ');
+    joined.text += value_text.text;
+    return joined;
+  }
+  return std::nullopt;
+}
+
 void label_gated_row(PageContext& page, const LineState& line, const LabeledPattern& pattern) {
   std::vector<LabeledMatch> matches = find_labeled_in_line_ocr(line.line_text, pattern);
   JoinedLine searched{
@@ -469,6 +533,17 @@ void label_gated_row(PageContext& page, const LineState& line, const LabeledPatt
       }
     }
   }
+  bool framed = false;
+  if (matches.empty() && needs_adjacency(pattern)) {
+    if (std::optional<JoinedLine> joined = value_framed_under_label(page, line, pattern)) {
+      std::vector<LabeledMatch> framed_matches = find_labeled_in_line_ocr(joined->text, pattern);
+      if (!framed_matches.empty()) {
+        matches = std::move(framed_matches);
+        searched = std::move(*joined);
+        framed = true;
+      }
+    }
+  }
   const std::u32string read_text = joined_texts(searched.words);
   for (const LabeledMatch& m : matches) {
     const std::vector<OcrWord> spanning =
@@ -477,7 +552,14 @@ void label_gated_row(PageContext& page, const LineState& line, const LabeledPatt
         !birth_context_holds(m, searched.words, searched.offsets)) {
       continue;
     }
-    if (needs_adjacency(pattern) && !spanning.empty() &&
+    // A framed value's words are the ones under the label; its place stands
+    // for the adjacency.
+    if (framed && std::any_of(spanning.begin(), spanning.end(), [&](const OcrWord& w) {
+          return w.line_key == line.line_words.front().line_key;
+        })) {
+      continue;
+    }
+    if (!framed && needs_adjacency(pattern) && !spanning.empty() &&
         !adjacency_holds(m, searched.words, searched.offsets, spanning, pattern)) {
       continue;
     }

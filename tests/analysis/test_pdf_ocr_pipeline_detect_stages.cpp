@@ -950,6 +950,67 @@ TEST(LabelGatedStage, CardNumberUnderItsLabelInARowOfColumns) {
   }
 }
 
+// A card's number drawn in a frame of its own under its label at the end of
+// the holder's line, as a card statement's head prints it: the frame's
+// padding sets the number lower, so the reading order puts the next line of
+// the column beside it (and the frame's top rule read as thin marks)
+// between. The number is taken under its label from the label's block, not
+// past a word between, too far below, under another column, off another
+// block, under a label that is not its line's last cell, nor with a failed
+// check digit.
+TEST(LabelGatedStage, CardNumberFramedUnderItsLabel) {
+  struct Case {
+    const char* name;
+    int card_left;
+    int card_top;
+    LineKey card_key;
+    const char* last_group;
+    bool rule_marks;        // the frame's top rule read as thin marks
+    bool word_between;      // a word of ordinary height under the label, over the number
+    bool label_after;       // another column's label after the card's on its line
+    Found want;
+  };
+  const Found card{{FindingType::CARD_NUMBER, "4916 3805 2741 6938"}};
+  const std::vector<Case> cases = {
+      {"another column's line between", 975, 332, {1, 2, 1}, "6938", false, false, false, card},
+      {"the frame's rule read between", 975, 332, {1, 3, 1}, "6938", true, false, false, card},
+      {"a word between", 975, 332, {1, 3, 1}, "6938", false, true, false, {}},
+      {"too far below", 975, 345, {1, 2, 1}, "6938", false, false, false, {}},
+      {"under another column", 600, 330, {1, 2, 1}, "6938", false, false, false, {}},
+      {"another block", 975, 330, {2, 2, 1}, "6938", false, false, false, {}},
+      {"a label after the card's", 975, 330, {1, 2, 1}, "6938", false, false, true, {}},
+      {"failed check digit", 975, 330, {1, 2, 1}, "6939", false, false, false, {}},
+  };
+  for (const Case& c : cases) {
+    const LineKey holder{1, 1, 4};
+    const LineKey beside{1, 1, 5};
+    std::vector<OcrWord> words = {
+        ocr_word("Κάτοχος", 114, 271, 90, 22, holder), ocr_word("ΣΚΛΑΒΟΥ", 320, 270, 160, 20, holder),
+        ocr_word("ΦΑΝΗ", 490, 270, 90, 20, holder), ocr_word("Αριθμός", 945, 271, 88, 22, holder),
+        ocr_word("κάρτας", 1045, 271, 78, 22, holder)};
+    if (c.label_after) words.push_back(ocr_word("Λήξη", 1400, 271, 60, 22, holder));
+    words.push_back(ocr_word("Διεύθυνση", 112, 310, 112, 22, beside));
+    words.push_back(ocr_word("Ερμού", 322, 308, 100, 24, beside));
+    words.push_back(ocr_word("12", 432, 309, 28, 20, beside));
+    if (c.rule_marks) {
+      words.push_back(ocr_word("σα", 949, 320, 217, 2, beside));
+      words.push_back(ocr_word("σπωεστώ", 1176, 322, 268, 3, beside));
+    }
+    if (c.word_between) words.push_back(ocr_word("Mastercard", 850, 306, 190, 22, beside));
+    const char* groups[] = {"4916", "3805", "2741", c.last_group};
+    for (int k = 0; k < 4; ++k) {
+      words.push_back(ocr_word(groups[k], c.card_left + 95 * k, c.card_top, 80, 24, c.card_key));
+    }
+    PageContext page = lines_ready(std::move(words), only({&DetectionOptions::card_number}));
+    label_gated_stage(page, start_line(page, 0));
+    EXPECT_EQ(found(page.results), c.want) << c.name;
+    // The number's box, not the label's line over it.
+    if (!c.want.empty() && !page.results.empty()) {
+      EXPECT_GE(page.results[0].box.y0, c.card_top - 10) << c.name;
+    }
+  }
+}
+
 // An identity card or a payment card named in a sentence read off a scan:
 // the value right after the card's name is taken, a card's number only with
 // a valid check digit; the initials "ΑΔΤ" are left to the field and

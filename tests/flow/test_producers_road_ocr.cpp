@@ -504,6 +504,29 @@ const std::vector<KnownMiss> kC5CalcPayAdjustmentsScanned = {
     {"ΒΙΚΤΩΡΙΑ", kC5NameCellMisread}};
 const std::vector<KnownMiss> kC5WpPowerBillScanned = {};
 
+// What the current account's statement, the savings account and the card
+// statement with its text as outlines still leave readable, with why.
+constexpr const char* kC6HolderCells =
+    "the holder's block of the scanned statement, bold labels on grey cells with the values in "
+    "the cells after them: the ΑΦΜ's row is read as a few marks spread over the row, the address "
+    "row with letters and the postcode's figures wrong (\"Αωρθούσης 52, 341 54\"), and no rule "
+    "lists them (the text page lists them)";
+const std::vector<KnownMiss> kC6CalcBankStatementScanned = {
+    {"436060610", kC6HolderCells}, {"Αρεθούσης 52", kC6HolderCells}, {"341 31", kC6HolderCells}};
+const std::vector<KnownMiss> kC6CalcSavingsAccountScanned = {
+    {"Ταβρόπου 74",
+     "the street in the holders' block read in Latin look-alikes (\"Tafpdmov 74\"): no rule "
+     "lists it, and the address rule takes the town, the next label and the mobile's first group "
+     "instead (\"Καρδίτσα Κινητό 6972\")"}};
+constexpr const char* kC6SavingsPass =
+    "the verification's read gives the street in Latin look-alikes as well and passes the copy";
+const std::vector<KnownMiss> kC6RlCardStatementOutlined = {
+    {"06/11/2025",
+     "the day of issue right-aligned after its grey label at the head's right: listed, but part "
+     "of its ink is left beside the paint on the outlined page (the scan's is covered)"}};
+constexpr const char* kC6OutlinedPass =
+    "the verification's read of the copy holds no figure of the day of issue, only ink at the "
+    "paint's edge, and passes the copy";
 // What the allowance's beneficiaries and the day workers' payroll still
 // leave unlisted or readable, with why.
 constexpr const char* kC7GivenNameUnknown =
@@ -731,6 +754,18 @@ INSTANTIATE_TEST_SUITE_P(
                       // month's name in the earnings table ("Αύγουστος"), read as a
                       // given name.
                       Document{"c5_wp_salary_certificate.pdf", true},
+                      // A current account's statement naming the people paid and
+                      // a savings account of two holders from a spreadsheet, a
+                      // pension certificate from a word processor, a card
+                      // statement from a report generator (and once more with its
+                      // text turned into outlines) and a loan statement from HTML.
+                      Document{"c6_calc_bank_statement.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c6_calc_savings_account.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c6_fodt_pension_certificate.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c6_rl_card_statement.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c6_rl_card_statement_outlined.pdf", true, kC6RlCardStatementOutlined,
+                               "c6_rl_card_statement.pdf", true, {}, kC6OutlinedPass},
+                      Document{"c6_wp_loan_statement.pdf", true},
                       // A list of an allowance's beneficiaries and a payroll of day
                       // workers from a spreadsheet, a shop's lease between two persons
                       // from a word processor, a pay slip from a report generator, and
@@ -1109,6 +1144,14 @@ INSTANTIATE_TEST_SUITE_P(
                           true},
                  Document{"c5_wp_salary_certificate_scanned.pdf", true, {}, "c5_wp_salary_certificate.pdf",
                           true},
+                 Document{"c6_calc_bank_statement_scanned.pdf", true, kC6CalcBankStatementScanned,
+                          "c6_calc_bank_statement.pdf", true},
+                 Document{"c6_calc_savings_account_scanned.pdf", true, kC6CalcSavingsAccountScanned,
+                          "c6_calc_savings_account.pdf", true, {}, kC6SavingsPass},
+                 Document{"c6_fodt_pension_certificate_scanned.pdf", true, {}, "c6_fodt_pension_certificate.pdf",
+                          true, {}, nullptr, true},
+                 Document{"c6_rl_card_statement_scanned.pdf", true, {}, "c6_rl_card_statement.pdf", true},
+                 Document{"c6_wp_loan_statement_scanned.pdf", true, {}, "c6_wp_loan_statement.pdf", true},
                  Document{"c7_calc_beneficiaries_scanned.pdf", true, kC7CalcBeneficiariesScanned,
                           "c7_calc_beneficiaries.pdf", true},
                  Document{"c7_calc_timesheet_scanned.pdf", true, kC7CalcTimesheetScanned, "c7_calc_timesheet.pdf",
