@@ -63,6 +63,18 @@ bool label_speck(std::span<const OcrWord> line, std::size_t at) {
   return h > 0 && 2 * w.height <= h && 2 * w.width <= h;
 }
 
+bool speck_read_as_figure(std::span<const OcrWord> line, std::size_t at) {
+  if (at >= line.size()) return false;
+  const std::u32string read = text::to_u32(line[at].text);
+  if (read.empty() || read.size() > 2 ||
+      !std::all_of(read.begin(), read.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; })) {
+    return false;
+  }
+  const double h = letter_height(line);
+  const OcrWord& w = line[at];
+  return h > 0 && 4 * w.height <= h && 4 * w.width <= h;
+}
+
 SpeckRun label_value_specks(std::span<const OcrWord> line) {
   // The label is read on the line without its specks, and without the marks
   // glued after its colon: a label without a colon takes a name only where

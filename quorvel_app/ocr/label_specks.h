@@ -34,6 +34,14 @@ std::size_t marks_after_colon(std::u32string_view word);
 // the line's words with a letter).
 bool label_speck(std::span<const OcrWord> line, std::size_t at);
 
+// Whether word `at` of `line` is a speck read as a figure: one or two figures
+// and nothing else, its box no more than a quarter of the median height of
+// the line's words with a letter both ways (a grain of a paint edge beside
+// a painted total read as "7"). A figure of the line's type is most of that
+// height tall and half of it wide, and a piece of one that paint cut along
+// its width keeps that width.
+bool speck_read_as_figure(std::span<const OcrWord> line, std::size_t at);
+
 // A run of speck words of a line, [first, last), and the marks glued after
 // the colon of the label's last word (word first - 1).
 struct SpeckRun {

@@ -664,7 +664,8 @@ struct OcrTextGeometry {
 // cell's edge and a space otherwise; "\n" between rows) and one span per
 // word, its box the word's pixels x 72 / dpi. The specks OCR read where the
 // value of a row's opening strong label begins (label_value_specks) are left
-// out, so that the label reads its value.
+// out, so that the label reads its value, and so are the specks read as a
+// figure (speck_read_as_figure), which no amount is.
 OcrTextGeometry ocr_text_geometry(std::span<const OcrWord> words, int dpi);
 
 // Each candidate placed on the words its occurrences touch: one copy per

@@ -573,6 +573,7 @@ OcrTextGeometry ocr_text_geometry(std::span<const OcrWord> words, int dpi) {
     const SpeckRun specks = label_value_specks(row);
     for (std::size_t k = 0; k < row.size(); ++k) {
       if (k >= specks.first && k < specks.last) continue;
+      if (speck_read_as_figure(row, k)) continue;
       const OcrWord& w = row[k];
       if (before != nullptr) geometry.text += word_separator(*before, w);
       before = &w;

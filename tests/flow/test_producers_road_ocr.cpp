@@ -984,7 +984,7 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"q_calc_beneficiaries_scanned.pdf", true, kQCalcBeneficiariesScanned,
                  "q_calc_beneficiaries.pdf", true, {}, nullptr, true},
         Document{"q_calc_heating_list_scanned.pdf", true, kQCalcHeatingListScanned,
-                 "q_calc_heating_list.pdf", true},
+                 "q_calc_heating_list.pdf", true, {}, nullptr, true},
         Document{"q_fodt_contract_scanned.pdf", true, kQFodtContract, "q_fodt_contract.pdf", true},
         Document{"q_fodt_taxform_scanned.pdf", true, kQFodtTaxformScanned, "q_fodt_taxform.pdf",
                  true, {}, nullptr, true},

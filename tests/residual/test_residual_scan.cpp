@@ -17,6 +17,7 @@
 
 #include "base/text.h"
 #include "money/detector_text.h"
+#include "ocr/label_specks.h"
 #include "pdf/source_version.h"
 #include "residual/residual_scan.h"
 #include "support/detector_support.h"
@@ -698,6 +699,55 @@ TEST(ResidualOcrGeometry, APersonsNameAfterASpeckBehindItsLabelIsRead) {
     ASSERT_EQ(names[0]->bbox_parts.size(), 2u);
     EXPECT_DOUBLE_EQ(names[0]->bbox_parts[0].x0, left);
   }
+}
+
+// A total's label on the copy with its amount painted: a grain of the
+// paint's edge read as a lone figure is no amount, while a figure of the
+// line's type, or a piece of one that the paint cut along its width, is
+// still read after the label.
+TEST(ResidualOcrGeometry, ASpeckReadAsAFigureAfterATotalIsNoAmount) {
+  struct Case {
+    const char* name;
+    const char* figure;
+    double width;
+    double height;
+    bool amount;
+  } cases[] = {
+      {"a figure of the type", "7", 12, 22, true},
+      {"two figures of the type", "45", 24, 22, true},
+      {"a figure's foot cut by the paint", "7", 12, 5, true},
+      {"a speck at the paint's edge", "7", 1, 3, false},
+      {"a speck of two figures", "11", 4, 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<OcrWord> words{ocr_word("Σύνολο", 1302, 1024, 57, 25, {2, 1, 2}),
+                                     ocr_word(c.figure, 1483, 1028, c.width, c.height, {2, 1, 2})};
+    const OcrTextGeometry g = ocr_text_geometry(words, 200);
+    const std::vector<ResidualFinding> located = locate_ocr_candidates(
+        scan_page_text(g.text, 0, {}, true, all_detection_options()), g.text, g.spans);
+    const bool amount = std::any_of(located.begin(), located.end(), [&](const ResidualFinding& h) {
+      return h.label == "MONEY_AMOUNT" && h.text == c.figure;
+    });
+    EXPECT_EQ(amount, c.amount);
+  }
+}
+
+// Only a lone figure of one or two figures is taken as a speck, and only
+// on a line whose letters give its height.
+TEST(ResidualOcrGeometry, OnlyALoneSmallFigureIsASpeck) {
+  const std::vector<OcrWord> line{ocr_word("Σύνολο", 0, 0, 60, 24), ocr_word("7", 80, 4, 2, 3),
+                                  ocr_word("123", 90, 4, 2, 3), ocr_word("·", 100, 4, 2, 3),
+                                  ocr_word("7€", 110, 4, 2, 3)};
+  EXPECT_FALSE(speck_read_as_figure(line, 0));
+  EXPECT_TRUE(speck_read_as_figure(line, 1));
+  EXPECT_FALSE(speck_read_as_figure(line, 2));
+  EXPECT_FALSE(speck_read_as_figure(line, 3));
+  EXPECT_FALSE(speck_read_as_figure(line, 4));
+  EXPECT_FALSE(speck_read_as_figure(line, 5));
+  // No letter on the line: nothing to measure the figure by.
+  const std::vector<OcrWord> figures{ocr_word("7", 0, 0, 2, 3), ocr_word("12,50", 20, 0, 50, 24)};
+  EXPECT_FALSE(speck_read_as_figure(figures, 0));
 }
 
 TEST(ResidualOcrGeometry, BoxesArePixelsTimes72OverDpi) {
