@@ -486,9 +486,6 @@ constexpr const char* kC5StreetBeforeUnknownTown =
     "a street and its number in the property column, whose heading (\"Ακίνητο\") names no "
     "address, before a town after the comma that is not among the known towns (\"Αμπελώνας\"): "
     "not listed, while the column's streets before known towns are";
-constexpr const char* kC5RentsPass =
-    "the verification reads neither the glued surname nor the street before an unknown town and "
-    "passes the copy";
 const std::vector<KnownMiss> kC5CalcRentalIncome = {
     {"ΦΩΤΕΙΝΟΥ ΑΛΚΗΣΤΗ", kC5TownGluedToSurname}, {"Αγιάς 7", kC5StreetBeforeUnknownTown}};
 const std::vector<KnownMiss> kC5CalcRentalIncomeScanned = {
@@ -712,8 +709,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // status from a word processor, a shop's credit note from a
                       // report generator, and an electricity bill and a salary
                       // certificate from HTML.
-                      Document{"c5_calc_rental_income.pdf", true, kC5CalcRentalIncome, nullptr, false, {},
-                               kC5RentsPass},
+                      Document{"c5_calc_rental_income.pdf", true, kC5CalcRentalIncome},
                       Document{"c5_calc_pay_adjustments.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       // The verification fails the certificate's copy over a relation in the
                       // members' table ("Σύζυγος"), read as a name.
@@ -1081,7 +1077,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c4_wp_study_certificate_scanned.pdf", true, {}, "c4_wp_study_certificate.pdf",
                           true},
                  Document{"c5_calc_rental_income_scanned.pdf", true, kC5CalcRentalIncomeScanned,
-                          "c5_calc_rental_income.pdf", true, {}, kC5RentsPass},
+                          "c5_calc_rental_income.pdf", true},
                  Document{"c5_calc_pay_adjustments_scanned.pdf", true, kC5CalcPayAdjustmentsScanned,
                           "c5_calc_pay_adjustments.pdf", true},
                  Document{"c5_fodt_family_status_scanned.pdf", true, kC5FodtFamilyStatusScanned,
