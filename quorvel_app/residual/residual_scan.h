@@ -466,9 +466,12 @@ std::u32string heading_over(const std::vector<std::vector<const OcrWord*>>& line
 // The streets and house numbers of an OCR page of the output that stand
 // readable beside paint: a road's kind ("Οδός", "Οδ.", "Λεωφ.", "Πλ.",
 // "Πλατεία", "Πάροδος") and one to three words of its name, or one to three
-// capitalised words of a name, one of them in the genitive ("Αγιάς",
-// "Αγίου Νικολάου", a month's name none of them), then a house number (one
-// to three figures, a letter after them), a word space apart each; a town
+// capitalised words of a name that open their cell (no capitalised word a
+// word space before them, "Προσαύξηση Κυριακών 2"), the first in the
+// genitive or a date's ordinal ("Αγιάς", "Αγίου Νικολάου", "28ης
+// Οκτωβρίου"), a month's name after no ordinal none of them, the last no
+// abbreviation ("Αρ. 140"), then a house number (one to three figures, a
+// letter after them), a word space apart each, no comma inside; a town
 // after a comma, or a postcode and its town, joins the reading. A postcode
 // (three and two digits, one word or two) with a town after it reads so
 // too, no figure right before it. No reading where a figure, a percent or a
@@ -480,7 +483,8 @@ std::u32string heading_over(const std::vector<std::vector<const OcrWord*>>& line
 // proves solid, `proved` in render pixels at `dpi`, and the boxes of
 // `known` on the page, points: half of it or more inside one) and where no
 // hit of `hits` holds the street and number (or the postcode) at its place,
-// when it stands
+// when it stands (beside paint only a whole address: a road's kind before
+// the name, or a town or a postcode after the number)
 // - on a row with paint beside it: half its height shared
 //   ("street_beside_paint");
 // - else in a column with paint on a row near it: half the narrower width

@@ -80,7 +80,7 @@ bool road_prefix(std::u32string_view word) {
 }
 
 // A Greek word that ends as a name in the genitive does, as streets are
-// named ("Κύπρου", "Αγιάς", "Ερμού", "Αθηνών", "Πλαστήρα" aside).
+// named ("Κύπρου", "Αγιάς", "Ερμού", "Αθηνών").
 bool genitive_name(std::u32string_view word) {
   if (!std::any_of(word.begin(), word.end(), [](char32_t c) {
         return c >= GREEK_BLOCK_START && c <= GREEK_BLOCK_END;
@@ -180,6 +180,11 @@ struct StreetReading {
   std::size_t first = 0;
   std::size_t value_last = 0;
   std::size_t last = 0;
+  // A whole address: a road's kind before the name, or a town or a
+  // postcode after the number. A name and a figure alone may be an item
+  // and its size ("Ψυγειοκαταψύκτης 350"), read as a street only under an
+  // address label.
+  bool whole = false;
 };
 
 // An ordinal of a date that a street is named for ("28ης").
@@ -218,21 +223,31 @@ class LineStreets {
   std::optional<StreetReading> street_at(std::size_t k) const {
     if (cores_[k].empty() || labels_[k]) return std::nullopt;
     const bool prefixed = road_prefix(cores_[k]);
-    if (!prefixed && !((capitalised(cores_[k]) || ordinal_word(cores_[k])) &&
-                       name_word_re().fullmatch(cores_[k]) && text::alnum_count(cores_[k]) >= 3)) {
-      return std::nullopt;
+    // Unprefixed, the name opens in the genitive ("Κύπρου", "Αγίου
+    // Νικολάου") or with a date's ordinal, and opens its cell: a
+    // capitalised word before it in the cell makes a phrase of it
+    // ("Προσαύξηση Κυριακών 2").
+    if (!prefixed) {
+      if (!(genitive_name(cores_[k]) || ordinal_word(cores_[k])) ||
+          !name_word_re().fullmatch(cores_[k]) || text::alnum_count(cores_[k]) < 3) {
+        return std::nullopt;
+      }
+      if (k > 0 && spaced(k) && !labels_[k - 1] && letters_word(cores_[k - 1]) &&
+          capitalised(cores_[k - 1])) {
+        return std::nullopt;
+      }
     }
     std::size_t number = k + 1;
     bool genitive = genitive_name(cores_[k]);
     bool month = month_word(cores_[k]);
-    while (number < size() && number - k <= 3 && spaced(number) && !labels_[number] &&
+    while (number < size() && number - k <= 3 && spaced(number) &&
+           !comma_after(*line_[number - 1]) && !labels_[number] &&
            !house_number_re().fullmatch(cores_[number]) &&
            name_word_re().fullmatch(cores_[number]) &&
            (capitalised(cores_[number]) || ordinal_word(cores_[number]))) {
       genitive = genitive || genitive_name(cores_[number]);
       // A month after an ordinal names the street ("28ης Οκτωβρίου").
       month = month || (month_word(cores_[number]) && !ordinal_word(cores_[number - 1]));
-      if (comma_after(*line_[number])) break;
       ++number;
     }
     if (number >= size() || !spaced(number) || comma_after(*line_[number - 1]) ||
@@ -240,18 +255,23 @@ class LineStreets {
       return std::nullopt;
     }
     if (prefixed ? number == k + 1 : (!genitive || number - k > 3)) return std::nullopt;
+    // An abbreviation before the figure is a number's label ("Αρ. 140"):
+    // a document's number, no house number.
+    if (!prefixed && cores_[number - 1].ends_with(U'.')) return std::nullopt;
     // A month's name makes a date of it ("Ιουλίου 15"), and so does one
     // after the number ("Τετάρτης 3 Μαΐου").
     if (month || (number + 1 < size() && month_word(cores_[number + 1]))) return std::nullopt;
-    StreetReading r{k, number, number};
+    StreetReading r{k, number, number, prefixed};
     if (number + 1 < size()) {
       const std::u32string& next = cores_[number + 1];
       const bool apart = comma_after(*line_[number]) || spaced(number + 1);
       if (comma_after(*line_[number]) && letters_word(next) && capitalised(next)) {
         r.last = number + 1;
         if (const std::size_t code = postcode_end(number + 2)) r.last = code;
+        r.whole = true;
       } else if (const std::size_t code = apart ? postcode_end(number + 1) : 0) {
         r.last = code;
+        r.whole = true;
       } else if (spaced(number + 1) &&
                  (std::any_of(next.begin(), next.end(), [](char32_t c) {
                     return text::is_digit(c) || c == U'%' || c == U'€';
@@ -280,7 +300,7 @@ class LineStreets {
                     [](char32_t c) { return text::is_digit(c); })) {
       return std::nullopt;
     }
-    return StreetReading{k, code - 1, code};
+    return StreetReading{k, code - 1, code, true};
   }
 
  private:
@@ -361,9 +381,9 @@ std::vector<ResidualFinding> street_number_hits(std::span<const OcrWord> words, 
         before += text::to_u32(line[i]->text);
       }
       const char* evidence = nullptr;
-      if (paint_on_row(reading, paint)) {
+      if (r->whole && paint_on_row(reading, paint)) {
         evidence = "street_beside_paint";
-      } else if (paint_in_column(reading, paint)) {
+      } else if (r->whole && paint_in_column(reading, paint)) {
         evidence = "street_in_painted_column";
       } else if (context_fields::ends_with_address_label(before) ||
                  address_heading(heading_over(lines, reading, dpi))) {

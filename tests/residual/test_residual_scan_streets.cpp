@@ -83,10 +83,10 @@ TEST(StreetNumberHits, AStreetBesidePaintOrUnderAnAddressLabelIsAnAlert) {
        run({"|Λεωφ.", "Συγγρού", "120"}, 40, 1),
        {kRowPaint},
        {"|Λεωφ. Συγγρού 120 street_beside_paint"}},
-      {"a street named for a date",
-       run({"28ης", "Οκτωβρίου", "15"}, 40, 1),
+      {"a street named for a date, its town after a comma",
+       run({"28ης", "Οκτωβρίου", "15,", "Βόλος"}, 40, 1),
        {kRowPaint},
-       {"28ης Οκτωβρίου 15 street_beside_paint"}},
+       {"28ης Οκτωβρίου 15, Βόλος street_beside_paint"}},
       {"a postcode and its town",
        run({"412", "22", "Λάρισα"}, 40, 1),
        {kRowPaint},
@@ -147,6 +147,13 @@ TEST(StreetNumberHits, AWordAndAFigureThatIsNoStreetIsNone) {
       {"a name in small letters", run({"ερμού", "41"}, 40, 1)},
       {"a prefix and no name", run({"Οδός", "5"}, 40, 1)},
       {"a postcode with a figure before it", run({"3.", "412", "22", "Λάρισα"}, 40, 1)},
+      {"a payslip's item and its count", run({"Προσαύξηση", "Κυριακών", "2"}, 40, 1)},
+      {"an invoice's title and number", run({"ΤΙΜΟΛΟΓΙΟ", "ΠΩΛΗΣΗΣ", "Αρ.", "140"}, 40, 1)},
+      {"an item and its size", run({"Ψυγειοκαταψύκτης", "350"}, 40, 1)},
+      {"an item, its kind and its power", run({"Φορτιστής", "USB-C", "65W"}, 40, 1)},
+      {"a street and its number alone beside paint", run({"Παπαναστασίου", "40"}, 40, 1)},
+      {"a town before a comma, then a road's kind",
+       run({"Θεσσαλονίκης,", "Οδός", "12,", "Τ.Κ."}, 40, 1)},
   };
   const std::vector<Finding> known{kRowPaint};
   for (const auto& c : cases) {
@@ -157,14 +164,14 @@ TEST(StreetNumberHits, AWordAndAFigureThatIsNoStreetIsNone) {
 }
 
 TEST(StreetNumberHits, NoneOnPaintOrWhereAHitHoldsIt) {
-  const std::vector<OcrWord> words = run({"Αγιάς", "7"}, 40, 1);
+  const std::vector<OcrWord> words = run({"Αγιάς", "7,", "Αμπελώνας"}, 40, 1);
   const std::vector<Finding> known{kRowPaint};
   ASSERT_EQ(street_number_hits(words, 0, kDpi, known, {}, {}).size(), 1u);
   // Proved paint over the reading (render pixels, here points).
-  const std::vector<Box> proved{Box{38, 103, 100, 117}};
+  const std::vector<Box> proved{Box{38, 103, 160, 117}};
   EXPECT_TRUE(street_number_hits(words, 0, kDpi, known, proved, {}).empty());
   // A known value's box over it.
-  const std::vector<Finding> over{kRowPaint, painted({38, 103, 100, 117}, FindingType::ADDRESS)};
+  const std::vector<Finding> over{kRowPaint, painted({38, 103, 160, 117}, FindingType::ADDRESS)};
   EXPECT_TRUE(street_number_hits(words, 0, kDpi, over, {}, {}).empty());
   // A hit of the text checks holding it at its place, and one elsewhere.
   ResidualFinding given;
