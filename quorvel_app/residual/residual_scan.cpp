@@ -149,9 +149,9 @@ class OutputScan {
   // location on the words as returned (render pixels), then the known
   // values that the page read did not give at their place read again from
   // crops of the upright copy, and the readings that hold a substantial
-  // part of a painted value (partial_value_hits), the postcodes and amounts
-  // that stand beside paint (postcode_hits, painted_column_amount_hits,
-  // bare_amount_hits), the dates written year first (iso_date_hits) or
+  // part of a painted value (partial_value_hits), the postcodes, streets and
+  // amounts that stand beside paint (postcode_hits, street_number_hits,
+  // painted_column_amount_hits, bare_amount_hits), the dates written year first (iso_date_hits) or
   // with their month read in Latin look-alikes (latin_month_date_hits) and
   // the names that the given-name rules read (name_rule_hits). Where ink
   // stays unread on the page is noted for the result.
@@ -235,6 +235,12 @@ class OutputScan {
     if (options_.address) {
       for (ResidualFinding& street :
            residual_scan::street_hits(*words, p, args_.dpi, known_, proved, hits)) {
+        hits.push_back(std::move(street));
+      }
+      // A street and its number, or a postcode and its town, beside paint
+      // or under an address label.
+      for (ResidualFinding& street :
+           residual_scan::street_number_hits(*words, p, args_.dpi, known_, proved, hits)) {
         hits.push_back(std::move(street));
       }
     }

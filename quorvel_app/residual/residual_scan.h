@@ -457,6 +457,49 @@ std::vector<ResidualFinding> street_hits(std::span<const OcrWord> words, int pag
                                          std::span<const Box> proved,
                                          std::span<const ResidualFinding> hits);
 
+// The words of the nearest line of `lines` above the reading (points) whose
+// middles lie within its width widened by its height, their bottom at most
+// two of its heights above its top: its column's heading.
+std::u32string heading_over(const std::vector<std::vector<const OcrWord*>>& lines,
+                            const BBox& reading, int dpi);
+
+// The streets and house numbers of an OCR page of the output that stand
+// readable beside paint: a road's kind ("Οδός", "Οδ.", "Λεωφ.", "Πλ.",
+// "Πλατεία", "Πάροδος") and one to three words of its name, or one to three
+// capitalised words of a name that open their cell (no capitalised word a
+// word space before them, "Προσαύξηση Κυριακών 2"), the first in the
+// genitive or a date's ordinal ("Αγιάς", "Αγίου Νικολάου", "28ης
+// Οκτωβρίου"), a month's name after no ordinal none of them, the last no
+// abbreviation ("Αρ. 140"), then a house number (one to three figures, a
+// letter after them), a word space apart each, no comma inside; a town
+// after a comma, or a postcode and its town, joins the reading. A postcode
+// (three and two digits, one word or two) with a town after it reads so
+// too, no figure right before it. No reading where a figure, a percent or a
+// currency sign follows the number a word space on (a quantity and its
+// price), where a month's name follows it (a day's date), or where a word
+// of small letters stands right before the street and another right after
+// the number (a reference of running text, "της Ενότητας 4 του"). The
+// reading is an alert, outside the page's paint (the boxes the render
+// proves solid, `proved` in render pixels at `dpi`, and the boxes of
+// `known` on the page, points: half of it or more inside one) and where no
+// hit of `hits` holds the street and number (or the postcode) at its place,
+// when it stands (beside paint only a whole address: a road's kind before
+// the name, or a town or a postcode after the number)
+// - on a row with paint beside it: half its height shared
+//   ("street_beside_paint");
+// - else in a column with paint on a row near it: half the narrower width
+//   shared, within three of its heights above or below
+//   ("street_in_painted_column");
+// - else after an address label on its line, or under a heading of its
+//   column (heading_over) with a word that is an address label
+//   ("street_under_address_label").
+// Each gives one ADDRESS OCR hit on its words, its text as read. `words`
+// are the page read in render pixels.
+std::vector<ResidualFinding> street_number_hits(std::span<const OcrWord> words, int page_number,
+                                                int dpi, std::span<const Finding> known,
+                                                std::span<const Box> proved,
+                                                std::span<const ResidualFinding> hits);
+
 // ------------------------------------------------------------ pieces of painted e-mails
 
 // The pieces of a painted e-mail address that an OCR page of the output

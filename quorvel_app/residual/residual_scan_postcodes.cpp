@@ -63,8 +63,8 @@ bool beside_address(const BBox& reading, const BBox& address) {
   return above && reading.x0 >= address.x0 - 2 * h && reading.x0 <= address.x1 + 2 * h;
 }
 
-// The words of the nearest line above the reading whose middles lie within
-// its width widened by its height: its column's heading.
+}  // namespace
+
 std::u32string heading_over(const std::vector<std::vector<const OcrWord*>>& lines,
                             const BBox& reading, int dpi) {
   const double h = reading.y1 - reading.y0;
@@ -89,8 +89,6 @@ std::u32string heading_over(const std::vector<std::vector<const OcrWord*>>& line
   }
   return best;
 }
-
-}  // namespace
 
 std::vector<ResidualFinding> street_hits(std::span<const OcrWord> words, int page_number, int dpi,
                                          std::span<const Finding> known,

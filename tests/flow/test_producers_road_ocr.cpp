@@ -483,9 +483,6 @@ constexpr const char* kC5StreetBeforeUnknownTown =
     "address, before a town after the comma that is not among the known towns (\"Αμπελώνας\"): "
     "the column of streets that lists it on the text page is read from the text layer's runs "
     "only, so on the scan it is not listed, while the column's streets before known towns are";
-constexpr const char* kC5RentsPass =
-    "the verification reads neither the glued surname nor the street before an unknown town and "
-    "passes the copy";
 const std::vector<KnownMiss> kC5CalcRentalIncomeScanned = {
     {"ΦΩΤΕΙΝΟΥ ΑΛΚΗΣΤΗ",
      "on the scan the town and the surname run into each other and are read as one word in Latin "
@@ -1133,7 +1130,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c4_wp_study_certificate_scanned.pdf", true, {}, "c4_wp_study_certificate.pdf",
                           true},
                  Document{"c5_calc_rental_income_scanned.pdf", true, kC5CalcRentalIncomeScanned,
-                          "c5_calc_rental_income.pdf", true, {}, kC5RentsPass},
+                          "c5_calc_rental_income.pdf", true},
                  Document{"c5_calc_pay_adjustments_scanned.pdf", true, kC5CalcPayAdjustmentsScanned,
                           "c5_calc_pay_adjustments.pdf", true},
                  Document{"c5_fodt_family_status_scanned.pdf", true, {}, "c5_fodt_family_status.pdf", true,
