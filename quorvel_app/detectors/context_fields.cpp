@@ -82,19 +82,24 @@ const std::string& ADDRESS_STREET() {
   return s;
 }
 
-// A town's word after a postcode or a street: no address label ("Διεύθυνση"
-// of the next column read on the same line).
+// A town's word after a postcode or a street: no address or contact label
+// ("Διεύθυνση" of the next column read on the same line, "Κινητό" or
+// "Τηλ." of the line's phone).
 const std::string& TOWN_WORD() {
-  static const std::string s = cat({"(?!(?i:διε[υύ]θυνσ))", WORD()});
+  static const std::string s =
+      cat({"(?!(?i:διε[υύ]θυνσ|τηλ[εέ]φων|τηλ\\.|(?:κινητ[οό]|τηλ|φαξ|fax|e-?mail)(?![\\w-])))",
+           WORD()});
   return s;
 }
 
 // A town's second word ("Νέα Σμύρνη", "Αγία Παρασκευή"), optional. A word
 // with a house number after it is the street of the next column read on
-// the same line ("Καλαμάτα Λυκούργου 16"), not the town's.
+// the same line ("Καλαμάτα Λυκούργου 16"), not the town's; a number with a
+// further group of figures after it is a phone's ("Αγία Παρασκευή 6993 508
+// 164"), no house number.
 const std::string& TOWN_SECOND_WORD() {
-  static const std::string s =
-      cat({"(?:", H, "+", TOWN_WORD(), "(?![\\w-])(?!", H, "+", HOUSE_VALUE(), "))?"});
+  static const std::string s = cat({"(?:", H, "+", TOWN_WORD(), "(?![\\w-])(?!", H, "+", HOUSE_VALUE(),
+                                    "(?!", H, "+[0-9]))", ")?"});
   return s;
 }
 

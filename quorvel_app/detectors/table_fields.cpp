@@ -173,12 +173,9 @@ bool misread_gr(std::u32string_view text) {
   return g && r && !(text[0] == U'G' && text[1] == U'R');
 }
 
-// A heading of one word that spells the tax number's abbreviation with its
-// middle letter misread, as OCR reads "Α.Φ.Μ." over a cell's rule
-// ("|A.®.M."): rule marks at its edges and dots left out, three characters
-// whose first and last fold to "α" and "μ" (Latin look-alikes as Greek).
-// The values under it still prove themselves by their check digits.
-bool misread_afm(std::u32string_view word) {
+// The letters of a one-word abbreviation as OCR reads it over a cell's
+// rule: its full stops left out, and a rule mark at either edge.
+std::u32string abbreviation_letters(std::u32string_view word) {
   std::u32string letters;
   for (std::size_t k = 0; k < word.size(); ++k) {
     const char32_t c = word[k];
@@ -189,6 +186,16 @@ bool misread_afm(std::u32string_view word) {
     }
     letters.push_back(c);
   }
+  return letters;
+}
+
+// A heading of one word that spells the tax number's abbreviation with its
+// middle letter misread, as OCR reads "Α.Φ.Μ." over a cell's rule
+// ("|A.®.M."): rule marks at its edges and dots left out, three characters
+// whose first and last fold to "α" and "μ" (Latin look-alikes as Greek).
+// The values under it still prove themselves by their check digits.
+bool misread_afm(std::u32string_view word) {
+  const std::u32string letters = abbreviation_letters(word);
   if (letters.size() != 3 || text::is_space(letters[1])) return false;
   return normalize_label(letters.substr(0, 1)) == U"α" &&
          normalize_label(letters.substr(2, 1)) == U"μ";
@@ -200,16 +207,7 @@ bool misread_afm(std::u32string_view word) {
 // fold to "α", "δ" and "τ" but for one at most. The card numbers under it
 // still prove themselves by their shape.
 bool misread_adt(std::u32string_view word) {
-  std::u32string letters;
-  for (std::size_t k = 0; k < word.size(); ++k) {
-    const char32_t c = word[k];
-    if (c == U'.') continue;
-    if (kEdgeMarks.find(c) != std::u32string_view::npos &&
-        (letters.empty() || k + 1 == word.size())) {
-      continue;
-    }
-    letters.push_back(c);
-  }
+  const std::u32string letters = abbreviation_letters(word);
   if (letters.size() != 3) return false;
   constexpr std::u32string_view kAdt = U"αδτ";
   std::size_t off = 0;

@@ -283,6 +283,12 @@ TEST(SenderAddressMatches, TwoColumnsOnOneLine) {
        {"Αγία Παρασκευή", "Αθήνα"}},
       // A two-word town before no number stays whole.
       {"Εθνικής Αντιστάσεως 7, 153 42 Αγία Παρασκευή", {"Αγία Παρασκευή"}},
+      // A phone after the town is no next column's house number, and its
+      // label no town's word.
+      {"Αιγαίου Πελάγους 19, 153 41 Αγία Παρασκευή 6993 508 164", {"Αγία Παρασκευή"}},
+      {"Αιγαίου Πελάγους 19, 153 41 Αγία Παρασκευή 210 6014478", {"Αγία Παρασκευή"}},
+      {"Μακρής 19, 681 32 Αλεξανδρούπολη Κινητό 6944 118 203", {"Αλεξανδρούπολη"}},
+      {"Μακρής 19, 681 32 Αλεξανδρούπολη Τηλ. 25510 22134", {"Αλεξανδρούπολη"}},
   };
   for (const Case& c : cases) {
     Strings towns;
