@@ -399,6 +399,9 @@ std::vector<ResidualFinding> partial_value_hits(std::span<const OcrWord> words, 
 // An OCR word's box, read at `dpi`, in points.
 BBox points_of(const OcrWord& w, int dpi);
 
+// A known finding's boxes in points: its parts, else its one box, else none.
+std::vector<BBox> boxes_of(const Finding& f);
+
 // Whether a hit of `hits` on page `page_number` holds `folded` (a reading's
 // text folded for comparison) in its own folded text, on a box that
 // overlaps the reading's box `reading` (points): the reading is that hit's

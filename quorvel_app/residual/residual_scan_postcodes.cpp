@@ -40,14 +40,6 @@ const Regex& whole_postcode_re() {
   return re;
 }
 
-
-// The boxes of a known finding, in points.
-std::vector<BBox> boxes_of(const Finding& f) {
-  if (!f.bbox_parts.empty()) return f.bbox_parts;
-  if (f.bbox) return {*f.bbox};
-  return {};
-}
-
 // A box of the address stands right before the reading on its row (its
 // right edge at most four heights left of the reading, their rows sharing
 // half a height), or on the row right above it (its bottom at most two
@@ -183,6 +175,12 @@ bool on_proved_paint(const BBox& reading, std::span<const Box> proved, int dpi) 
     const double h = std::min(r.y1, p.y1) - std::max(r.y0, p.y0);
     return w > 0 && h > 0 && w * h * 2 >= area;
   });
+}
+
+std::vector<BBox> boxes_of(const Finding& f) {
+  if (!f.bbox_parts.empty()) return f.bbox_parts;
+  if (f.bbox) return {*f.bbox};
+  return {};
 }
 
 BBox points_of(const OcrWord& w, int dpi) {

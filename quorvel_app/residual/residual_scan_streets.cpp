@@ -120,11 +120,8 @@ std::vector<BBox> page_paint(int page_number, int dpi, std::span<const Finding> 
   for (const Box& b : proved) paint.push_back(BBox{b.x0 * k, b.y0 * k, b.x1 * k, b.y1 * k});
   for (const Finding& f : known) {
     if (f.page_number != page_number) continue;
-    if (!f.bbox_parts.empty()) {
-      paint.insert(paint.end(), f.bbox_parts.begin(), f.bbox_parts.end());
-    } else if (f.bbox) {
-      paint.push_back(*f.bbox);
-    }
+    const std::vector<BBox> boxes = boxes_of(f);
+    paint.insert(paint.end(), boxes.begin(), boxes.end());
   }
   return paint;
 }
@@ -358,7 +355,8 @@ std::vector<ResidualFinding> street_number_hits(std::span<const OcrWord> words, 
       k = r->last;
       BBox reading = parts.front();
       for (const BBox& b : parts) reading = envelope(reading, b);
-      if (mostly_painted(reading, paint) || on_proved_paint(reading, proved, dpi)) continue;
+      // The page's paint holds the proved boxes too.
+      if (mostly_painted(reading, paint)) continue;
       // The street and its number (or the postcode) alone: what a hit of
       // the page already holding it reads.
       // A reading may take a word before the street's name ("Ακίνητο
