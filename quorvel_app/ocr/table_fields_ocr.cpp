@@ -214,7 +214,7 @@ constexpr std::u32string_view kTrailingSigns = U"-\u2212";
 // The figures of an amount of two decimals that a word reads ("2.554,20",
 // "|956,55", "354,27-", "1.099,35)", "1.153,09'", "+183,10,"), without the
 // rule marks, brackets and the one quote mark or comma at its edges and the
-// sign after it: digits, grouped in threes by full stops or not grouped, a comma and two digits, a sign or a speck before
+// sign after it (a rule's stroke read as a letter after the sign too): digits, grouped in threes by full stops or not grouped, a comma and two digits, a sign or a speck before
 // them left out ("-28,05", "~19.846,20"); `trailing` counts the characters
 // after the figures. A word of that shape but for one figure
 // read as another sign ("54,2]-"), or one that reads an amount whose
@@ -266,6 +266,11 @@ bool separators_lost(std::u32string_view t) {
   return amount_figures(whole + U"," + std::u32string(cents));
 }
 
+// The letters that the engine reads a cell rule's stroke as right after a
+// sign: those it reads it as beside figures, but for the figure, and the
+// small iota.
+constexpr std::u32string_view kRuleAsStroke = U"\u0399Il\u03b9";  // Ι I l ι
+
 // The top of a cell's rule that a scan reads as a quote mark after the
 // cents ("1.153,09'"), or its foot read as a comma ("+183,10,").
 constexpr std::u32string_view kQuoteMarks = U"'\u2019`,";
@@ -287,6 +292,14 @@ std::optional<AmountWord> amount_word(std::u32string_view word) {
   if (const std::u32string_view unquoted = text::rstrip(t, kQuoteMarks);
       unquoted.size() + 1 == t.size() && amount_figures(without_lead(unquoted))) {
     return AmountWord{std::u32string(without_lead(unquoted)), trailing + 1, false};
+  }
+  // The cell's rule close after a deduction's sign, read as a letter glued
+  // to it ("157,09-ι").
+  if (t.size() >= 3 && kRuleAsStroke.find(t.back()) != std::u32string_view::npos &&
+      kTrailingSigns.find(t[t.size() - 2]) != std::u32string_view::npos &&
+      text::is_digit(t[t.size() - 3])) {
+    t.remove_suffix(1);
+    ++trailing;
   }
   if (!t.empty() && kTrailingSigns.find(t.back()) != std::u32string_view::npos) {
     t.remove_suffix(1);

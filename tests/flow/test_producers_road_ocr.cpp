@@ -546,9 +546,7 @@ const std::vector<KnownMiss> kC7CalcTimesheetScanned = {
     {"ΚΟΥΤΣΟΥΚΗ", kC7CondensedCapitalsMisread},
     {"ΧΡΥΣΟΧΟΟΥ", kC7CondensedCapitalsMisread},
     {"ΣΑΡΑΝΤΙΔΗΣ", kC7CondensedCapitalsMisread},
-    {"ΓΚΙΟΥΛΕΚΑ", kC7CondensedCapitalsMisread},
-    {"157,09", "the contributions cell after a trailing minus in the row of a misread surname is "
-               "not listed by the table's read, though the verification reads it (\"157,09-\")"}};
+    {"ΓΚΙΟΥΛΕΚΑ", kC7CondensedCapitalsMisread}};
 
 // What the company's current account still leaves, with why.
 INSTANTIATE_TEST_SUITE_P(
