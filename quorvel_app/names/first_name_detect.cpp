@@ -946,6 +946,25 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
     }
   }
 
+  // R3c: R5b's pair in the order a form sets it, the given name first and
+  // another name's genitive in -η or -α after it as the surname ("Αγλαΐα
+  // Ζήση", "Σταυρούλα Λεωνίδα"): the first a name as the lexicon writes it,
+  // the second no name itself ("Ελένη Αντιγόνη" are two given names); both
+  // in one case, nothing between them.
+  if (!ends_clause(w[i]) && given_form(clean_w) && nominative_given(clean_w) && i + 1 < n &&
+      !month_after && clean_w.size() >= MIN_TOKEN_CHARS &&
+      !word_blocklisted(std::u32string_view(clean_w))) {
+    const std::u32string next = clean_word(w[i + 1]);
+    const std::u32string folded_next = normalize_word(next);
+    if (next.size() >= MIN_TOKEN_CHARS && given_form(next) && !nominative_given(next) &&
+        (folded_next.ends_with(U"η") || folded_next.ends_with(U"α")) &&
+        !word_blocklisted(std::u32string_view(next)) &&
+        text::is_upper(next) == text::is_upper(clean_w) &&
+        !pair_surname(w[i + 1], targets, clean_w)) {
+      out.push_back({{part(i), part(i + 1)}, i, i + 1});
+    }
+  }
+
   // R4: a given name, a middle initial (kept with its period) and a surname.
   if (!ends_clause(w[i]) && given_form(clean_w) && i + 2 < n && is_initial_token(w[i + 1]) &&
       pair_surname(w[i + 2], targets, clean_w)) {

@@ -396,10 +396,6 @@ constexpr const char* kKOwnerRowOnScan =
     "the owner's name in bold capitals opening a shaded row merged over the width, \"ΑΦΜ\" after "
     "it: on the scan the surname read with a letter wrong (\"ΣΤΑΜΑΤΟΠΟΥΔΟΣ\"): painted, but listed "
     "as read";
-constexpr const char* kKMotherBoxOnScan =
-    "the mother's name after her kin's label, which the text page takes: the scan reads the "
-    "label's two lines in its narrow box as garbled words (\"0 Eni μας, oe,\" over \"Marinas\" "
-    "for \"Όνομα και Επώνυμο Μητέρας:\"), so the name has no label";
 constexpr const char* kKCardSeriesLatin =
     "a plain read of the scan gives the identity card's series of one letter \"Λ\" as a Latin \"A\" (\"A 447109\"), a letter that may stand for Α, Λ or Δ: the card's number is found and painted, but listed as \"Α 447109\"";
 constexpr const char* kKNamesOfChargesOnScan =
@@ -423,8 +419,7 @@ const std::vector<KnownMiss> kKCalcPropertyListScanned = {
      "look-alikes (\"Ogon Μπάλα, Σαραβάλι\"): listed and painted as read"}};
 const std::vector<KnownMiss> kKFodtDischargeNoteScanned = {
     {"Λ 447109", kKCardSeriesLatin}};
-const std::vector<KnownMiss> kKFodtSwornDeclarationScanned = {
-    {"Αγλαΐα Ζήση", kKMotherBoxOnScan}};
+const std::vector<KnownMiss> kKFodtSwornDeclarationScanned = {};
 
 // What the tax assessment, its outlined and scanned copies and the scanned
 // child benefit decision still leave unlisted or readable, with why.
