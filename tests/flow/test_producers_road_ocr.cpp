@@ -428,9 +428,6 @@ const std::vector<KnownMiss> kHWpChildBenefitScanned = {};
 // What the patient list, the suppliers' ledger, the courier's list, the
 // lawyer's letter and the application on the two-column form still leave
 // unlisted or readable, with why.
-constexpr const char* kJSurnameAlsoGivenName =
-    "the recipient's surname is also a given name (\"Μαργαρίτη\"): the two words are listed as "
-    "two given names, each painted, but no finding holds the whole name";
 constexpr const char* kJFigureMisread =
     "OCR reads a figure of the value wrong or twice (\"6977 402 818\", \"459221\"): its cell is "
     "painted as read, but the list holds the misread figures";
@@ -439,8 +436,7 @@ constexpr const char* kJGarbledGivenNameOnScan =
     "name of the column, but listed as read";
 const std::vector<KnownMiss> kJCalcPatientList = {};
 const std::vector<KnownMiss> kJCalcSupplierLedger = {};
-const std::vector<KnownMiss> kJCalcCourierManifest = {
-    {"Σταυρούλα Μαργαρίτη", kJSurnameAlsoGivenName}};
+const std::vector<KnownMiss> kJCalcCourierManifest = {};
 const std::vector<KnownMiss> kJFodtLawyerLetter = {};
 const std::vector<KnownMiss> kJFodtApplication = {};
 const std::vector<KnownMiss> kJCalcPatientListScanned = {
