@@ -551,24 +551,17 @@ const std::vector<KnownMiss> kC7CalcTimesheetScanned = {
                "not listed by the table's read, though the verification reads it (\"157,09-\")"}};
 
 // What the c9_ documents still leave unlisted or readable, with why.
-constexpr const char* kC9SignatureNameMixedCase =
-    "the applicant's surname and given name are listed in capitals from their label lines, but the "
-    "same name written again in mixed case with accents under the signature line (\"Άλκηστις "
-    "Καραθανάση\", a given name the lexicon lacks) is not listed, and the paint of the capitals does "
-    "not reach it: the verification fails the copy over the known finding";
 constexpr const char* kC9BoxStreetLabel =
     "a street in a ruled box under the small label \"Οδός - αριθμός\": the label is taken as no "
     "address label for the box's value";
 constexpr const char* kC9BoxAmountLastColumn =
     "an amount in the right-most box of a row of ruled boxes under a small label of several words "
     "(\"Καθαρό ποσό που καταβλήθηκε\"): not listed (not looked into yet)";
-const std::vector<KnownMiss> kC9FodtApplication = {{"ΚΑΡΑΘΑΝΑΣΗ", kC9SignatureNameMixedCase},
-                                                   {"ΑΛΚΗΣΤΙΣ", kC9SignatureNameMixedCase},
-                                                   {"Άλκηστις Καραθανάση", kC9SignatureNameMixedCase}};
+constexpr const char* kC9SignatureNameByWord =
+    "the name under the signature line (a given name the lexicon lacks) is painted word by word as "
+    "the repeats of the capitals on the label lines, but not listed whole";
+const std::vector<KnownMiss> kC9FodtApplication = {{"Άλκηστις Καραθανάση", kC9SignatureNameByWord}};
 const std::vector<KnownMiss> kC9FodtApplicationScanned = {
-    {"ΚΑΡΑΘΑΝΑΣΗ", kC9SignatureNameMixedCase},
-    {"ΑΛΚΗΣΤΙΣ", kC9SignatureNameMixedCase},
-    {"Άλκηστις Καραθανάση", kC9SignatureNameMixedCase},
     {"412 22", "on the scan the postcode alone after \"Τ.Κ.:\" and a tab stop on a line of its own is "
                "not listed (not looked into yet)"}};
 const std::vector<KnownMiss> kC9FodtCarSaleScanned = {
