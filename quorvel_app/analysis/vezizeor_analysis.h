@@ -286,13 +286,14 @@ struct NameCoverageInputs {
   int workers = 1;
 };
 
-// The repeats of the names found in context, appended to `findings` as NAME
-// findings of source "name_coverage" (REVIEW), each with the lineage of its
-// seeds. Seeds are the NAME findings of CONTEXT_NAME_SOURCES without a
-// non-name word; every case form of their long enough words is a target. A
-// native page is searched in its text with the page's own context names
-// blanked (one text after the other, each in what the previous left); each
-// distinct token text gives one finding per page, placed once per visible
+// The repeats of the names found in context or by a field's label, appended
+// to `findings` as NAME findings of source "name_coverage" (REVIEW), each
+// with the lineage of its seeds. Seeds are the NAME findings of
+// CONTEXT_NAME_SOURCES and of source "regex" without a non-name word; every
+// case form of their long enough words is a target. A native page is
+// searched in its text with the page's own seed names blanked (one text
+// after the other, each in what the previous left); each distinct token
+// text gives one finding per page, placed once per visible
 // occurrence when the geometry path is given. A scanned page gives the NAME
 // results of the OCR detector. A (NAME, text, page) already present, of any
 // source, is never added again. No OCR and no render.

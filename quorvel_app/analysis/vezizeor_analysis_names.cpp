@@ -24,19 +24,27 @@ bool context_name(const Finding& f) {
              CONTEXT_NAME_SOURCES.end();
 }
 
+// A name a field's label gives ("Επώνυμο:" and its value, a name column's
+// cell) is a person's as surely as one found in context: its words written
+// again in another case or with their accents ("Καραθανάση" under a
+// signature after "ΚΑΡΑΘΑΝΑΣΗ" on the surname's line) are the same person's.
+bool seed_name(const Finding& f) {
+  return context_name(f) || (f.type == FindingType::NAME && f.source == finding_source::regex);
+}
+
 // (type, text, page): the OCR flag is left out, so a finding of either flag
 // blocks a coverage finding of the same value on its page.
 using CoverageKey = std::tuple<FindingType, std::string, int>;
 
 CoverageKey coverage_key(const Finding& f) { return {f.type, f.text, f.page_number}; }
 
-// The page text with the texts of the page's context names blanked, one
+// The page text with the texts of the page's seed names blanked, one
 // after the other in list order.
 std::u32string masked_page_text(const std::u32string& text, int page,
                                 const std::vector<Finding>& findings) {
   std::u32string masked = text;
   for (const Finding& f : findings) {
-    if (context_name(f) && f.page_number == page) {
+    if (seed_name(f) && f.page_number == page) {
       masked = blank_occurrences(std::move(masked), text::to_u32(f.text));
     }
   }
@@ -57,7 +65,7 @@ std::u32string blank_occurrences(std::u32string text, std::u32string_view needle
 void add_name_coverage_findings(std::vector<Finding>& findings, const NameCoverageInputs& inputs) {
   std::vector<Finding> seeds;
   for (const Finding& f : findings) {
-    if (context_name(f) && !word_blocklisted(std::string_view(f.text))) seeds.push_back(f);
+    if (seed_name(f) && !word_blocklisted(std::string_view(f.text))) seeds.push_back(f);
   }
   const CoverageIndex index(seeds, inputs.ocr_by_page, inputs.dpi, inputs.source_version);
   const NameTargets& targets = index.targets();

@@ -539,6 +539,44 @@ const std::vector<KnownMiss> kC7CalcTimesheetScanned = {
     {"ΣΑΡΑΝΤΙΔΗΣ", kC7CondensedCapitalsMisread},
     {"ΓΚΙΟΥΛΕΚΑ", kC7CondensedCapitalsMisread}};
 
+// What the c9_ documents still leave unlisted or readable, with why.
+constexpr const char* kC9BoxStreetLabel =
+    "a street in a ruled box under the small label \"Οδός - αριθμός\": the label is taken as no "
+    "address label for the box's value";
+constexpr const char* kC9BoxAmountLastColumn =
+    "an amount in the right-most box of a row of ruled boxes under a small label of several words "
+    "(\"Καθαρό ποσό που καταβλήθηκε\"): not listed (not looked into yet)";
+constexpr const char* kC9SignatureNameByWord =
+    "the name under the signature line (a given name the lexicon lacks) is painted word by word as "
+    "the repeats of the capitals on the label lines, but not listed whole";
+const std::vector<KnownMiss> kC9FodtApplication = {{"Άλκηστις Καραθανάση", kC9SignatureNameByWord}};
+const std::vector<KnownMiss> kC9FodtApplicationScanned = {
+    {"412 22", "on the scan the postcode alone after \"Τ.Κ.:\" and a tab stop on a line of its own is "
+               "not listed (not looked into yet)"}};
+const std::vector<KnownMiss> kC9FodtCarSaleScanned = {
+    {"ΑΚ 528063", "on the scan the ΑΔΤ's letters end a line of the justified paragraph and its figures "
+                  "open the next: the two are not joined over the break"},
+    {"ΑΒ 193746", "on the scan the ΑΔΤ's letters end a line of the justified paragraph and its figures "
+                  "open the next: the two are not joined over the break"}};
+const std::vector<KnownMiss> kC9RlEarningsStatement = {{"Μαιζώνος 205", kC9BoxStreetLabel},
+                                                       {"17.070,57", kC9BoxAmountLastColumn}};
+const std::vector<KnownMiss> kC9RlEarningsStatementScanned = {
+    {"Μαιζώνος 205", kC9BoxStreetLabel},
+    {"262 22", "on the scan the postcode alone in its box under the small label \"Τ.Κ.\" is not "
+               "listed (not looked into yet)"},
+    {"19.254,28", kC9BoxAmountLastColumn},
+    {"17.070,57", kC9BoxAmountLastColumn}};
+constexpr const char* kC9FlatOwnerSurnameMisread =
+    "on the scan a surname of the owners' column is read in Latin look-alikes (\"AAeEfovu\" for "
+    "\"Αλεξίου\", \"MntoonovAou\") or not at all: the given name is listed alone, and the surname "
+    "is left readable or painted and listed as read";
+const std::vector<KnownMiss> kC9CalcBuildingChargesScanned = {
+    {"Μητσοπούλου Χρυσάνθη", kC9FlatOwnerSurnameMisread},
+    {"Αλεξίου Βασιλική", kC9FlatOwnerSurnameMisread},
+    {"Τερζόγλου Ηλίας", kC9FlatOwnerSurnameMisread}};
+constexpr const char* kC9BuildingChargesPass =
+    "the copy's read takes the misread surnames for no value, as the analysis did";
+
 // What the company's current account still leaves, with why.
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
@@ -761,7 +799,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"c7_fodt_contract.pdf", true},
                       Document{"c7_rl_payslip.pdf", true},
                       Document{"c7_wp_certificate.pdf", true},
-                      Document{"c7_wp_invoice.pdf", true}),
+                      Document{"c7_wp_invoice.pdf", true},
+                      // A card statement with the holder's block at the top and a
+                      // building's common charges with headings in two rows from a
+                      // spreadsheet, an application to a municipality and a car's
+                      // sale from a word processor, a statement of a year's earnings
+                      // in ruled boxes from a report generator, and an electricity
+                      // bill from HTML.
+                      Document{"c9_calc_card_statement.pdf", true},
+                      Document{"c9_calc_building_charges.pdf", true},
+                      Document{"c9_fodt_application.pdf", true, kC9FodtApplication},
+                      Document{"c9_fodt_car_sale.pdf", true},
+                      Document{"c9_rl_earnings_statement.pdf", true, kC9RlEarningsStatement},
+                      Document{"c9_wp_power_bill.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -1145,7 +1195,18 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c7_fodt_contract_scanned.pdf", true, {}, "c7_fodt_contract.pdf", true},
                  Document{"c7_rl_payslip_scanned.pdf", true, {}, "c7_rl_payslip.pdf", true},
                  Document{"c7_wp_certificate_scanned.pdf", true, {}, "c7_wp_certificate.pdf", true},
-                 Document{"c7_wp_invoice_scanned.pdf", true, {}, "c7_wp_invoice.pdf", true}),
+                 Document{"c7_wp_invoice_scanned.pdf", true, {}, "c7_wp_invoice.pdf", true},
+                 // The c9_ documents' scans.
+                 Document{"c9_calc_card_statement_scanned.pdf", true, {}, "c9_calc_card_statement.pdf", true},
+                 Document{"c9_calc_building_charges_scanned.pdf", true, kC9CalcBuildingChargesScanned,
+                          "c9_calc_building_charges.pdf", true, {}, kC9BuildingChargesPass},
+                 Document{"c9_fodt_application_scanned.pdf", true, kC9FodtApplicationScanned,
+                          "c9_fodt_application.pdf", true},
+                 Document{"c9_fodt_car_sale_scanned.pdf", true, kC9FodtCarSaleScanned, "c9_fodt_car_sale.pdf",
+                          true},
+                 Document{"c9_rl_earnings_statement_scanned.pdf", true, kC9RlEarningsStatementScanned,
+                          "c9_rl_earnings_statement.pdf", true},
+                 Document{"c9_wp_power_bill_scanned.pdf", true, {}, "c9_wp_power_bill.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
