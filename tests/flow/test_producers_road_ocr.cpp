@@ -523,11 +523,10 @@ const std::vector<KnownMiss> kC6RlCardStatementOutlined = {
      "of its ink is left beside the paint on the outlined page (the scan's is covered)"}};
 // What the club's register, the bakery's payroll, the phone bill and the
 // refund notice still leave unlisted or readable, with why.
-constexpr const char* kC8TownBelowPostcode =
-    "a home address in a cell that wraps: the street, a comma and the postcode (or the postcode's "
-    "first group) end the cell's first line and the town opens its second; a sender block is read "
-    "only with the town on the postcode's line, so neither the street nor the postcode is listed "
-    "(a street whose comma ends the first line, the postcode and the town under it, is)";
+constexpr const char* kC8WrappedAddressOnScan =
+    "on the scan, a home address in a cell that wraps after the postcode or after the street's "
+    "comma: the text page lists its street and postcode, the scan's read of the cell does not "
+    "(not looked into further)";
 constexpr const char* kC8NameColumnAsRead =
     "on the scan, a name cell of capitals is read with letters in Latin look-alikes or wrong "
     "(\"ANASTASIA\", \"ΜΠΠΖΙΚΑΖ\", \"ΑΕΣΝΟΙΝΑ\"): painted as a name of the column, but listed as read";
@@ -535,28 +534,14 @@ constexpr const char* kC8AfmNumberCellsOnScan =
     "on the scan, the ΑΦΜ column of right-aligned number cells against the ΑΜΚΑ's centred cells: "
     "not one of its cells is listed nor painted, while the ΑΜΚΑ cells beside them are (not looked "
     "into further)";
-const std::vector<KnownMiss> kC8CalcClubMembers = {
-    {"Κυδωνίας 147", kC8TownBelowPostcode},      {"731 35", kC8TownBelowPostcode},
-    {"Αποκορώνου 218", kC8TownBelowPostcode},    {"731 32", kC8TownBelowPostcode},
-    {"Τζανακάκη 27", kC8TownBelowPostcode},      {"Μάρκου Μπότσαρη 9", kC8TownBelowPostcode},
-    {"Καλαμικιώτη 6", kC8TownBelowPostcode},     {"Νικηφόρου Φωκά 41", kC8TownBelowPostcode}};
 const std::vector<KnownMiss> kC8CalcClubMembersScanned = {
-    {"731 35", kC8TownBelowPostcode},
-    {"Αποκορώνου 218", kC8TownBelowPostcode},
-    {"731 32", kC8TownBelowPostcode},
-    {"Τζανακάκη 27", kC8TownBelowPostcode},
-    {"Μάρκου Μπότσαρη 9", kC8TownBelowPostcode},
-    {"Καλαμικιώτη 6", kC8TownBelowPostcode},
-    {"Νικηφόρου Φωκά 41", kC8TownBelowPostcode},
+    {"Αποκορώνου 218", kC8WrappedAddressOnScan},
+    {"731 32", kC8WrappedAddressOnScan},
+    {"Τζανακάκη 27", kC8WrappedAddressOnScan},
     {"731 34", "on the scan, listed from the rows whose postcode opens the cell's second line, "
                "but the postcode ending the first line of another row's cell is left readable ("
-               "the cause above)"},
-    {"731 36", "on the scan, listed from the row whose address stands on one line, but the "
-               "postcode's second group opening another row's second line is left readable "
-               "(the cause above)"},
-    {"Ελευθερίου Βενιζέλου 133",
-     "on the scan, the street whose comma ends the cell's first line, the postcode and the town "
-     "under it, is not listed, while the text page lists it (not looked into further)"},
+               "the street's cause above)"},
+    {"Ελευθερίου Βενιζέλου 133", kC8WrappedAddressOnScan},
     {"Χρυσάνθη Λουλακάκη",
      "on the scan, the surname is listed alone: the given name is not taken (not looked into "
      "further)"}};
@@ -837,7 +822,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // processor, a mobile phone bill and a tax refund notice from a
                       // report generator (the notice once more with its text turned
                       // into outlines), and a clinic's receipt from HTML.
-                      Document{"c8_calc_club_members.pdf", true, kC8CalcClubMembers},
+                      Document{"c8_calc_club_members.pdf", true},
                       Document{"c8_calc_shop_payroll.pdf", true},
                       Document{"c8_fodt_service_certificate.pdf", true},
                       Document{"c8_rl_mobile_bill.pdf", true},
