@@ -163,12 +163,15 @@ namespace {
 // SENDER_ADDRESS_RE's source, its town's first word as `town_word`.
 std::string sender_address_source(std::string_view town_word) {
   // The house number ends at a comma or at the line's end; nothing but the
-  // postcode stands between it and the town.
+  // postcode stands between it and the town. A cell that wraps may break
+  // the line between the postcode's two groups, or after the postcode when
+  // the town stands alone on the line under it.
+  const std::string town = cat({town_word, TOWN_SECOND_WORD()});
   return cat({"(?<![\\w.])(?P<street>[", CAPITALS, "][", LETTERS, "-]{2,39}(?:", H, "+",
               ADDRESS_COMPONENT(), "){0,3}", HOUSE_SEPARATOR(), "[0-9]{1,3}[Α-Ωα-ω]?)(?:", H, "*,",
               H, "*(?:\\r?\\n", H, "*)?|", H, "*\\r?\\n", H,
-              "*)(?P<value>[1-8][0-9]{2} ?[0-9]{2})", H, "+(?P<town>", town_word, TOWN_SECOND_WORD(),
-              ")"});
+              "*)(?P<value>[1-8][0-9]{2}(?: ?|", H, "*\\r?\\n", H, "*)[0-9]{2})(?:", H, "+|", H,
+              "*\\r?\\n", H, "*(?=", town, H, "*(?:\\r?\\n|$)))(?P<town>", town, ")"});
 }
 
 // The same with a town whose capital OCR reads small («θεσσαλονίκη»): taken

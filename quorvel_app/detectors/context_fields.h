@@ -78,9 +78,12 @@ const Regex& ADDRESS_CONTEXT_RE();
 // no address. Groups "street" (the street and number), "value" (the
 // postcode) and "town"; the street's first part is a word of three letters
 // or more, the house number one to three digits with an optional letter;
-// the town, as ADDRESS_RE's, takes no next column's street.
+// the town, as ADDRESS_RE's, takes no next column's street. A line break
+// may also cut the postcode between its groups, or stand between the
+// postcode and a town alone on the line under it (a cell that wraps).
 //   matches "Σόλωνος 44, 106 79 Αθήνα", "Σόλωνος 44" + line break + "106 79
-//   Αθήνα"; not "Σόλωνος 44 Αθήνα", "Τηλ. 210 7532834", "Σύνολο 4, 59.822,91"
+//   Αθήνα", "Σόλωνος 44, 106 79" + line break + "Αθήνα"; not "Σόλωνος 44
+//   Αθήνα", "Τηλ. 210 7532834", "Σύνολο 4, 59.822,91"
 const Regex& SENDER_ADDRESS_RE();
 
 // The matches of SENDER_ADDRESS_RE over `text` that share no character with

@@ -78,7 +78,8 @@ std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text, bo
 // break read as a space and runs across it; the street and number
 // (ADDRESS) and the postcode (POSTAL_CODE) of a sender block
 // (context_fields::sender_address_matches) whose postcode and town open the
-// next line, each a piece on its own line; a prefixed address of
+// next line, or whose town alone or postcode's second group opens it, each
+// a piece on its own line; a prefixed address of
 // context_fields::ADDRESS_RE whose house number opens the next line ("οδού
 // Αγίας Φιλοθέης" over "17"), prefix included; the street and number (ADDRESS)
 // that opens a line after an address label that ends the line above

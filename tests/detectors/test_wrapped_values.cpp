@@ -116,6 +116,13 @@ TEST(ValuesAcrossLineBreaks, PostcodesSenderBlocksAndDates) {
       // A sender block: the street and number, then the postcode and town.
       {U"ΑΛΦΑ Ο.Ε. Σόλωνος 44\n106 79 Αθήνα",
        {{FindingType::ADDRESS, U"Σόλωνος 44"}, {FindingType::POSTAL_CODE, U"106 79"}}},
+      // A cell that wraps after the postcode, the town alone under it, or
+      // between the postcode's groups.
+      {U"Κυδωνίας 147, 731 35\nΧανιά",
+       {{FindingType::ADDRESS, U"Κυδωνίας 147"}, {FindingType::POSTAL_CODE, U"731 35"}}},
+      {U"Κυδωνίας 147, 731 35\nΧανιά 14/11/2025", {}},
+      {U"Νικηφόρου Φωκά 41, 731\n35 Χανιά",
+       {{FindingType::ADDRESS, U"Νικηφόρου Φωκά 41"}, {FindingType::POSTAL_CODE, U"731\n35"}}},
       // A street label that ends the line, its street and number opening
       // the next; a street name alone there is no address.
       {U"κάτοικος Πειραιά, οδός\nΚαραΐσκου 17, ειδοποιεί τη μισθώτρια",

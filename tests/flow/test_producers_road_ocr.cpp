@@ -512,6 +512,50 @@ const std::vector<KnownMiss> kC6RlCardStatementOutlined = {
     {"06/11/2025",
      "the day of issue right-aligned after its grey label at the head's right: listed, but part "
      "of its ink is left beside the paint on the outlined page (the scan's is covered)"}};
+// What the club's register, the bakery's payroll, the phone bill and the
+// refund notice still leave unlisted or readable, with why.
+constexpr const char* kC8WrappedAddressOnScan =
+    "on the scan, a home address in a cell that wraps after the postcode or after the street's "
+    "comma: the text page lists its street and postcode, the scan's read of the cell does not "
+    "(not looked into further)";
+constexpr const char* kC8NameColumnAsRead =
+    "on the scan, a name cell of capitals is read with letters in Latin look-alikes or wrong "
+    "(\"ANASTASIA\", \"ΜΠΠΖΙΚΑΖ\", \"ΑΕΣΝΟΙΝΑ\"): painted as a name of the column, but listed as read";
+constexpr const char* kC8AfmNumberCellsOnScan =
+    "on the scan, the ΑΦΜ column of right-aligned number cells against the ΑΜΚΑ's centred cells: "
+    "not one of its cells is listed nor painted, while the ΑΜΚΑ cells beside them are (not looked "
+    "into further)";
+const std::vector<KnownMiss> kC8CalcClubMembersScanned = {
+    {"Αποκορώνου 218", kC8WrappedAddressOnScan},
+    {"731 32", kC8WrappedAddressOnScan},
+    {"Τζανακάκη 27", kC8WrappedAddressOnScan},
+    {"731 34", "on the scan, listed from the rows whose postcode opens the cell's second line, "
+               "but the postcode ending the first line of another row's cell is left readable ("
+               "the street's cause above)"},
+    {"Ελευθερίου Βενιζέλου 133", kC8WrappedAddressOnScan},
+    {"Χρυσάνθη Λουλακάκη",
+     "on the scan, the surname is listed alone: the given name is not taken (not looked into "
+     "further)"}};
+const std::vector<KnownMiss> kC8CalcShopPayrollScanned = {
+    {"ΑΝΑΣΤΑΣΙΑ", kC8NameColumnAsRead},   {"ΜΠΙΤΣΙΚΑΣ", kC8NameColumnAsRead},
+    {"ΔΕΣΠΟΙΝΑ", kC8NameColumnAsRead},
+    {"ΡΑΠΤΗ", "on the scan, the short surname's cell is read against its rule (\"pantH\" as a "
+              "plain read gives it): neither listed nor painted"},
+    {"955805855", kC8AfmNumberCellsOnScan}, {"216301276", kC8AfmNumberCellsOnScan},
+    {"194775160", kC8AfmNumberCellsOnScan}, {"453979068", kC8AfmNumberCellsOnScan},
+    {"130346707", kC8AfmNumberCellsOnScan}, {"386999345", kC8AfmNumberCellsOnScan},
+    {"547582899", kC8AfmNumberCellsOnScan}};
+const std::vector<KnownMiss> kC8RlMobileBillScanned = {
+    {"59,61 €", "on the scan, the amount due in large bold figures in the grey box at the right: "
+                "the figures are listed (the grey band's are painted), but about half the box's "
+                "ink is left readable"}};
+const std::vector<KnownMiss> kC8RlTaxRefundScanned = {
+    {"ioannina.epistrofes@aade.gr",
+     "on the scan, the grey contact line's e-mail after the phone and a comma is listed from "
+     "its dot on (\"epistrofes@aade.gr\"): the part before the dot is left readable"}};
+constexpr const char* kC8RefundMailPass =
+    "the verification's read of the copy does not hold the e-mail's first part as a value of "
+    "its own, and passes the copy";
 constexpr const char* kC6OutlinedPass =
     "the verification's read of the copy holds no figure of the day of issue, only ink at the "
     "paint's edge, and passes the copy";
@@ -800,6 +844,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"c7_rl_payslip.pdf", true},
                       Document{"c7_wp_certificate.pdf", true},
                       Document{"c7_wp_invoice.pdf", true},
+                      // A club's register of members and a bakery's payroll from a
+                      // spreadsheet, a certificate of previous service from a word
+                      // processor, a mobile phone bill and a tax refund notice from a
+                      // report generator (the notice once more with its text turned
+                      // into outlines), and a clinic's receipt from HTML.
+                      Document{"c8_calc_club_members.pdf", true},
+                      Document{"c8_calc_shop_payroll.pdf", true},
+                      Document{"c8_fodt_service_certificate.pdf", true},
+                      Document{"c8_rl_mobile_bill.pdf", true},
+                      Document{"c8_rl_tax_refund.pdf", true},
+                      Document{"c8_rl_tax_refund_outlined.pdf", true, {}, "c8_rl_tax_refund.pdf", true},
+                      Document{"c8_wp_hospital_receipt.pdf", true},
                       // A card statement with the holder's block at the top and a
                       // building's common charges with headings in two rows from a
                       // spreadsheet, an application to a municipality and a car's
@@ -1196,6 +1252,17 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c7_rl_payslip_scanned.pdf", true, {}, "c7_rl_payslip.pdf", true},
                  Document{"c7_wp_certificate_scanned.pdf", true, {}, "c7_wp_certificate.pdf", true},
                  Document{"c7_wp_invoice_scanned.pdf", true, {}, "c7_wp_invoice.pdf", true},
+                 Document{"c8_calc_club_members_scanned.pdf", true, kC8CalcClubMembersScanned,
+                          "c8_calc_club_members.pdf", true},
+                 Document{"c8_calc_shop_payroll_scanned.pdf", true, kC8CalcShopPayrollScanned,
+                          "c8_calc_shop_payroll.pdf", true},
+                 Document{"c8_fodt_service_certificate_scanned.pdf", true, {}, "c8_fodt_service_certificate.pdf",
+                          true},
+                 Document{"c8_rl_mobile_bill_scanned.pdf", true, kC8RlMobileBillScanned, "c8_rl_mobile_bill.pdf",
+                          true},
+                 Document{"c8_rl_tax_refund_scanned.pdf", true, kC8RlTaxRefundScanned, "c8_rl_tax_refund.pdf",
+                          true, {}, kC8RefundMailPass},
+                 Document{"c8_wp_hospital_receipt_scanned.pdf", true, {}, "c8_wp_hospital_receipt.pdf", true},
                  // The c9_ documents' scans.
                  Document{"c9_calc_card_statement_scanned.pdf", true, {}, "c9_calc_card_statement.pdf", true},
                  Document{"c9_calc_building_charges_scanned.pdf", true, kC9CalcBuildingChargesScanned,
