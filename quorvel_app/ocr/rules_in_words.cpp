@@ -650,6 +650,17 @@ std::optional<RuleRun> rule_at_end(const Grid& g, const OcrWord& w, Band band, b
   return found;
 }
 
+// Figures with the points, commas and slashes between them that amounts and
+// dates are written with ("955805855", "1.275,53", "03/11/2025"), a figure
+// at each end.
+bool written_number(std::u32string_view t) {
+  const auto written = [](char32_t c) {
+    return text::is_ascii_digit(c) || c == U'.' || c == U',' || c == U'/';
+  };
+  return t.size() >= 2 && text::is_ascii_digit(t.front()) && text::is_ascii_digit(t.back()) &&
+         std::all_of(t.begin(), t.end(), written);
+}
+
 // A word in capitals without the cell's rule that the engine read as a
 // letter or a bar before its first letter or after its last ("ΙΠΑΠΑΘΑΝΑΣΙΟΥ",
 // "ΔΗΜΗΤΡΑΙ" for a name written between its cell's rules), its box brought
@@ -658,8 +669,14 @@ std::optional<RuleRun> rule_at_end(const Grid& g, const OcrWord& w, Band band, b
 // between the rule and the rest of the word begins (ends) with a letter
 // wider than a thin symbol, so that the symbol has no stroke of its own
 // there. A name's own iota at its end ("ΝΙΚΟΛΑΙ") is a thin stroke of its
-// own and stays, against a rule or not. A word with figures, in small
-// letters, or of fewer than two letters without the symbols is as read.
+// own and stays, against a rule or not.
+// A number written against its cell's rule (a figure right-aligned in its
+// cell: "955805855)", "1.275,53}") loses a bar or bracket read on the rule
+// at either end in the same way, whatever its last figure's width (a "1" is
+// as thin as the rule's symbol); a figure read on the rule stays (the
+// value's own rules judge it), so does a bracket with no rule beside it.
+// A word with figures and letters, in small letters, or of fewer than two
+// letters or figures without the symbols is as read.
 OcrWord without_end_rules(const Grid& g, const OcrWord& w) {
   if (w.recovery) return w;
   const std::u32string chars = text::to_u32(w.text);
@@ -672,9 +689,28 @@ OcrWord without_end_rules(const Grid& g, const OcrWord& w) {
   std::size_t end = n;
   int left = static_cast<int>(std::floor(w.left));
   int right = static_cast<int>(std::ceil(w.left + w.width));
+  // A number's ends are judged by bars and brackets alone, a name's by
+  // every symbol a rule is read as.
+  const std::size_t first_kept = static_cast<std::size_t>(
+      std::find_if(chars.begin(), chars.end(), [](char32_t c) { return !bar_symbol(c); }) -
+      chars.begin());
+  const bool number = first_kept < n && text::is_ascii_digit(chars[first_kept]);
+  const auto end_symbol = [&](char32_t c) { return number ? bar_symbol(c) : end_rule_symbol(c); };
+  // The ink beside the rule is the word's own, not the symbol's: for a name
+  // a letter wider than a thin symbol; for a number the ink of the figure
+  // next to the symbols (`figure`), over the middle of that figure's box,
+  // so that a sign read as a bracket ("242,04)" for "242,04€") keeps its
+  // ink and stays.
+  const bool boxed = has_symbol_boxes(w);
+  const auto own_ink = [&](const RuleRun& ink, std::size_t figure) {
+    if (!number) return ink.x1 - ink.x0 > thin;
+    if (!boxed || figure >= n) return false;
+    const double middle = centre_of(w.glyphs[figure]);
+    return ink.x0 <= middle && ink.x1 >= middle;
+  };
   const auto symbols = [&](std::size_t from, std::size_t to, int step) {
     std::size_t count = 0;
-    for (std::size_t k = from; k != to && count < kMaxRuleWord && end_rule_symbol(chars[k]);
+    for (std::size_t k = from; k != to && count < kMaxRuleWord && end_symbol(chars[k]);
          k += step) {
       ++count;
     }
@@ -683,7 +719,7 @@ OcrWord without_end_rules(const Grid& g, const OcrWord& w) {
   if (const std::size_t lead = symbols(0, n, 1); lead != 0) {
     if (const std::optional<RuleRun> r = rule_at_end(g, w, band, true)) {
       const std::vector<RuleRun> ink = ink_runs(g, band, r->x1, right);
-      if (!ink.empty() && ink.front().x1 - ink.front().x0 > thin) {
+      if (!ink.empty() && own_ink(ink.front(), lead)) {
         begin = lead;
         left = ink.front().x0;
       }
@@ -692,7 +728,7 @@ OcrWord without_end_rules(const Grid& g, const OcrWord& w) {
   if (const std::size_t trail = symbols(n - 1, static_cast<std::size_t>(-1), -1); trail != 0) {
     if (const std::optional<RuleRun> r = rule_at_end(g, w, band, false)) {
       const std::vector<RuleRun> ink = ink_runs(g, band, left, r->x0);
-      if (!ink.empty() && ink.back().x1 - ink.back().x0 > thin) {
+      if (!ink.empty() && own_ink(ink.back(), n - trail - 1)) {
         end = n - trail;
         right = ink.back().x1;
       }
@@ -701,8 +737,9 @@ OcrWord without_end_rules(const Grid& g, const OcrWord& w) {
   if (begin == 0 && end == n) return w;
   if (end < begin + 2 || right <= left) return w;
   const std::u32string_view kept = std::u32string_view(chars).substr(begin, end - begin);
-  if (!std::all_of(kept.begin(), kept.end(), [](char32_t c) { return text::is_alpha(c); }) ||
-      !text::is_upper(kept)) {
+  if (number ? !written_number(kept)
+             : !std::all_of(kept.begin(), kept.end(), [](char32_t c) { return text::is_alpha(c); }) ||
+                   !text::is_upper(kept)) {
     return w;
   }
   OcrWord out = w;

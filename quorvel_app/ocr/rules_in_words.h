@@ -52,7 +52,10 @@ std::vector<TsvRow> without_rules_in_words(const Image& image, std::span<const T
 //   its letters' ink, where a rule stands at that end of its box (or just
 //   past it) and the ink beside the rule is a letter wider than a thin
 //   symbol: the symbol has no stroke of its own there. A name's own final
-//   iota, a thin stroke, stays.
+//   iota, a thin stroke, stays. A number (figures with the points, commas
+//   and slashes of amounts and dates) that opens or ends with a bar or a
+//   bracket read on such a rule loses it in the same way ("955805855)");
+//   a figure read on the rule stays.
 // - A word that a rule parts from the word before it on its line (the rule
 //   in the blank between them, or over a thin symbol at their ends) is
 //   marked with the edge (OcrWord::edge_before).

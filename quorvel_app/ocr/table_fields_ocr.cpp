@@ -31,11 +31,15 @@ bool all_digits(std::u32string_view t) {
          std::all_of(t.begin(), t.end(), text::is_ascii_digit);
 }
 
+// The marks a cell's rule is read as at the edges of an identifier's
+// figures: the rule marks and the brackets ("955805855)", "02104122706}").
+constexpr std::u32string_view kIdentifierEdgeMarks = U"|[]!(){}";
+
 // The identifier of `length` digits that a word reads, without the rule
-// marks at its edges and, for a word one character too long, without a
-// rule's stroke read as its first character.
+// marks or brackets at its edges and, for a word one character too long,
+// without a rule's stroke read as its first character.
 std::optional<std::u32string> identifier_digits(std::u32string_view word, std::size_t length) {
-  std::u32string_view t = text::strip(word, kRuleMarks);
+  std::u32string_view t = text::strip(word, kIdentifierEdgeMarks);
   if (t.size() == length && all_digits(t)) return std::u32string(t);
   if (t.size() == length + 1 && kRuleAsCharacter.find(t.front()) != std::u32string_view::npos &&
       all_digits(t.substr(1))) {

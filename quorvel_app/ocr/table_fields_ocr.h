@@ -23,8 +23,8 @@ inline constexpr int OCR_CELL_PADDING = 5;
 // After them, the tax and social security numbers of columns that no header
 // read stands over (a scan's shaded heading cells read garbled): words of 9
 // or 11 digits valid by their check digits as AFM or AMKA, whose switch is
-// on, without the rule marks at their edges ("|", or a rule's stroke read as
-// a first "Ι"), three at least of one kind under one another (overlapping
+// on, without the rule marks or brackets at their edges ("|", ")", or a
+// rule's stroke read as a first "Ι"), three at least of one kind under one another (overlapping
 // over half the narrower's width), each within three of its height of the
 // one above or past up to six lines of the page between them, each line
 // within three of that height of the one before and the value after (the

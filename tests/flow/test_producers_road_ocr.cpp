@@ -521,10 +521,6 @@ constexpr const char* kC8WrappedAddressOnScan =
 constexpr const char* kC8NameColumnAsRead =
     "on the scan, a name cell of capitals is read with letters in Latin look-alikes or wrong "
     "(\"ANASTASIA\", \"ΜΠΠΖΙΚΑΖ\", \"ΑΕΣΝΟΙΝΑ\"): painted as a name of the column, but listed as read";
-constexpr const char* kC8AfmNumberCellsOnScan =
-    "on the scan, the ΑΦΜ column of right-aligned number cells against the ΑΜΚΑ's centred cells: "
-    "not one of its cells is listed nor painted, while the ΑΜΚΑ cells beside them are (not looked "
-    "into further)";
 const std::vector<KnownMiss> kC8CalcClubMembersScanned = {
     {"Αποκορώνου 218", kC8WrappedAddressOnScan},
     {"731 32", kC8WrappedAddressOnScan},
@@ -540,11 +536,10 @@ const std::vector<KnownMiss> kC8CalcShopPayrollScanned = {
     {"ΑΝΑΣΤΑΣΙΑ", kC8NameColumnAsRead},   {"ΜΠΙΤΣΙΚΑΣ", kC8NameColumnAsRead},
     {"ΔΕΣΠΟΙΝΑ", kC8NameColumnAsRead},
     {"ΡΑΠΤΗ", "on the scan, the short surname's cell is read against its rule (\"pantH\" as a "
-              "plain read gives it): neither listed nor painted"},
-    {"955805855", kC8AfmNumberCellsOnScan}, {"216301276", kC8AfmNumberCellsOnScan},
-    {"194775160", kC8AfmNumberCellsOnScan}, {"453979068", kC8AfmNumberCellsOnScan},
-    {"130346707", kC8AfmNumberCellsOnScan}, {"386999345", kC8AfmNumberCellsOnScan},
-    {"547582899", kC8AfmNumberCellsOnScan}};
+              "plain read gives it): neither listed nor painted"}};
+constexpr const char* kC8PayrollPass =
+    "the verification's read gives the short surname in Latin look-alikes (\"PANTH\") as well, no "
+    "name to its rules, and passes the copy";
 const std::vector<KnownMiss> kC8RlMobileBillScanned = {
     {"59,61 €", "on the scan, the amount due in large bold figures in the grey box at the right: "
                 "the figures are listed (the grey band's are painted), but about half the box's "
@@ -1255,7 +1250,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c8_calc_club_members_scanned.pdf", true, kC8CalcClubMembersScanned,
                           "c8_calc_club_members.pdf", true},
                  Document{"c8_calc_shop_payroll_scanned.pdf", true, kC8CalcShopPayrollScanned,
-                          "c8_calc_shop_payroll.pdf", true},
+                          "c8_calc_shop_payroll.pdf", true, {}, kC8PayrollPass},
                  Document{"c8_fodt_service_certificate_scanned.pdf", true, {}, "c8_fodt_service_certificate.pdf",
                           true},
                  Document{"c8_rl_mobile_bill_scanned.pdf", true, kC8RlMobileBillScanned, "c8_rl_mobile_bill.pdf",

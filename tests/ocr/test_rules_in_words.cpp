@@ -259,7 +259,8 @@ TEST(WithRuledCellEdges, ARuleInTheBlankBetweenTwoWordsIsACellsEdge) {
 // the rule as "|", or as a "/" boxed as wide as a figure) is cut in two
 // there, each part boxed by its own symbols and each after the first marked
 // with the edge; a rule through a symbol that is no rule's (the stem of a
-// "φ") or at the word's end cuts nothing.
+// "φ") or at the word's end cuts nothing (a bar read on the latter leaves
+// the word).
 TEST(WithRuledCellEdges, AWordReadAcrossARuleIsCutThere) {
   struct Case {
     const char* name;
@@ -274,7 +275,7 @@ TEST(WithRuledCellEdges, AWordReadAcrossARuleIsCutThere) {
       {"two rules, three cells", U"12345", {183, 201}, {"12", "3", "45"}},
       {"the rule through a wide symbol", U"210φ4412345", {210}, {"210φ4412345"}},
       {"a letter's stem past the others", U"Αλιβέρι", {}, {"Αλιβέρι"}},
-      {"a rule at the word's end", U"2104412345|", {336}, {"2104412345|"}},
+      {"a rule at the word's end, read as a bar", U"2104412345|", {336}, {"2104412345"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -347,7 +348,8 @@ OcrWord word_between_rules(Image& image, const std::u32string& text,
 // its first letter or after its last, leaves the word, whose box is then its
 // letters'; a name's own final iota, a thin stroke of its own, stays, also
 // against the cell's rule, and so do a figure of a number read on a rule
-// (its value's rules judge it) and a word in small letters.
+// (its value's rules judge it) and a word in small letters; a bar or a
+// bracket read on the rule at a number's end leaves it too.
 TEST(WithRuledCellEdges, ARuleReadAsALetterAtAWordsEndLeavesIt) {
   struct Case {
     const char* name;
@@ -367,6 +369,13 @@ TEST(WithRuledCellEdges, ARuleReadAsALetterAtAWordsEndLeavesIt) {
       {"a name's own final iota against the rule", U"ΝΙΚΟΛΑΙ", {}, 150 + 18 * 7 - 3, "ΝΙΚΟΛΑΙ"},
       {"a name's own iota inside it", U"ΑΓΓΕΛΙΚΗ", {}, 0, "ΑΓΓΕΛΙΚΗ"},
       {"a number's figure on the rule", U"7904822741", {9}, 0, "7904822741"},
+      {"a bracket on the rule after a number", U"955805855)", {9}, 0, "955805855"},
+      {"a brace on the rule after an amount", U"1.275,53}", {8}, 0, "1.275,53"},
+      {"a bar on the rule before a number", U"|7904822741", {0}, 0, "7904822741", 1},
+      {"a bracket after a number, no rule", U"955805855)", {}, 0, "955805855)"},
+      {"a sign read as a bracket, with its ink, against the rule", U"242,04)", {}, 150 + 18 * 7 - 3,
+       "242,04)"},
+      {"a number's last one, then a bracket on the rule", U"9558058551)", {10}, 0, "9558058551"},
       {"two letters and the rule", U"ΑΙ", {1}, 0, "ΑΙ"},
   };
   for (const Case& c : cases) {

@@ -125,7 +125,7 @@ TEST(TableOcrFindings, AValueIsBoxedByTheEnginesCharacterBoxes) {
 // account's heading): the columns of tax and social security numbers under
 // one another, each valid by its check digits, are read as such without a
 // header, three rows at least; a rule read into a value's word at its edge
-// ("|", "Ι") is no part of it.
+// ("|", "Ι", a bracket) is no part of it.
 TEST(TableOcrFindings, IdentifierColumnsWithoutAHeaderAreRead) {
   DetectionOptions o;
   o.afm = true;
@@ -138,7 +138,7 @@ TEST(TableOcrFindings, IdentifierColumnsWithoutAHeaderAreRead) {
       row("617198095", "ΧΑΤΖΗΔΑΚΗΣ", "23118313537", 130),
       row("130996532", "ΣΠΑΝΟΥ", "|11017513885", 154),
       row("Ι414329339", "ΚΑΛΟΓΕΡΟΠΟΥΛΟΣ", "08018581044", 178),
-      row("419007481", "ΜΠΕΚΙΑΡΗ", "02104122706", 202)};
+      row("419007481)", "ΜΠΕΚΙΑΡΗ", "02104122706}", 202)};
   const std::vector<OcrWord> header = line("Ηά κάρα ο. neces.", 100, 100, 1);
   // The rows of figures beside a cell merged down: `count` lines 25 px
   // apart from `top`, their words right of the identifiers.
