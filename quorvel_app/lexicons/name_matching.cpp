@@ -248,6 +248,7 @@ std::u32string small_letter(std::u32string_view word, std::size_t k) {
     case U'b': return U"β";
     case U'c':
     case U's': return last ? U"ς" : U"σ";
+    case U'q': return last ? U"ς" : U"";
     case U'd': return U"όδ";
     case U'e': return U"ε";
     case U'h': return U"η";

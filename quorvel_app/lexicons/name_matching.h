@@ -128,17 +128,18 @@ std::vector<std::u32string> greek_readings_with_n_as_pi(std::u32string_view word
 //   Σ, B E H I K M O Y as their Greek capitals); a capital after it as the
 //   small letter it stands for (A λ, N π, B β, E ε, H η, I ι, K κ, M μ, O ο,
 //   P ρ, T τ, U υ, X χ, Y υ, Z ζ); each small letter as a α, b β, c ς, d ό or δ,
-//   e ε, h η, i ι, k κ, l ι, m μ, n η or π, o ο or σ, p ρ, s ς, t τ or ι,
-//   u υ, v υ or ν, w ω or ψ, x χ or κ, y γ or υ, z ζ (c and s as σ inside
-//   the word), and between two letters a 6 or a Cyrillic б as δ and a 0
+//   e ε, h η, i ι, k κ, l ι, m μ, n η or π, o ο or σ, p ρ, q ς (a final
+//   sigma whose tail reads as a q's), s ς, t τ or ι, u υ, v υ or ν, w ω or ψ,
+//   x χ or κ, y γ or υ, z ζ (c and s as σ inside the word, q there has no
+//   reading), and between two letters a 6 or a Cyrillic б as δ and a 0
 //   as ο. The most likely reading comes first: n as η at the word's end or
 //   before a final s or c and as π elsewhere, v as υ after o and as ν
 //   elsewhere, each other letter as the first letter it is listed with.
 // In capitals a 0 between two letters is read as O first.
 // Greek letters stay. Nothing when the word has no Latin letter, holds
 // another character that is no letter, or a Latin letter without a reading
-// (f g j q r); only the first reading when the word has more than
-// MAX_LOOK_ALIKE_READINGS of them.
+// (f g j r, and q inside the word); only the first reading when the word
+// has more than MAX_LOOK_ALIKE_READINGS of them.
 //   "Mnovpavtac" gives "Μπουραντας" first; "BAZIAIKH" gives "ΒΑΣΙΛΙΚΗ"
 //   among others; "Ev6oxia" gives "Ευδοκια" among others; "Maria", "EUR1"
 //   and "ΛΑΓΟΥ" give nothing

@@ -7,14 +7,18 @@
 #include <utility>
 #include <vector>
 
+#include "base/cell_edges.h"
 #include "base/regex.h"
 #include "base/text.h"
 #include "detectors/afm_validation.h"
 #include "detectors/detector_patterns.h"
+#include "detectors/letter_addresses.h"
 #include "detectors/look_alike_dates.h"
+#include "detectors/native_structured_fields.h"
 #include "detectors/table_fields.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/name_matching.h"
+#include "ocr/glued_label_words.h"
 #include "ocr/rules_in_words.h"
 
 namespace quorvel::table_fields {
@@ -822,6 +826,143 @@ std::vector<StreetCell> street_column(const std::vector<OcrWord>& words,
   return out;
 }
 
+// How near a column's left edge the cells of the column's other rows open,
+// in the glued word's heights; how far above or below the word they may
+// stand, in the same heights; and how many of them make the edge.
+constexpr double kEdgeTolerance = 0.25;
+constexpr double kEdgeReachHeights = 4.0;
+constexpr std::size_t kEdgeOpeners = 2;
+
+std::vector<OcrWord> split_at_column_edges(const std::vector<OcrWord>& words) {
+  // The words of letters that open a cell: a cell's edge before them on
+  // their line, a letter first.
+  struct Opener {
+    double left;
+    double middle;
+    LineKey line;
+  };
+  std::vector<Opener> openers;
+  for (const std::vector<OcrWord>& line : group_words_by_line(words)) {
+    for (std::size_t k = 1; k < line.size(); ++k) {
+      const std::u32string t = text::to_u32(line[k].text);
+      if (t.empty() || !text::is_alpha(t.front())) continue;
+      if (word_separator(line[k - 1], line[k]) != CELL_EDGE) continue;
+      openers.push_back({line[k].left, line[k].top + line[k].height / 2, line[k].line_key});
+    }
+  }
+  std::vector<OcrWord> out;
+  out.reserve(words.size());
+  for (const OcrWord& w : words) {
+    const std::u32string t = text::to_u32(w.text);
+    const double middle = w.top + w.height / 2;
+    std::optional<std::size_t> cut;
+    // Two characters at least on each side of the cut, a letter before it
+    // and a capital after it.
+    for (std::size_t k = 2; !cut && w.glyphs.size() == t.size() && k + 2 <= t.size(); ++k) {
+      if (!text::is_alpha(t[k - 1]) || !text::is_upper_char(t[k])) continue;
+      const double x = w.glyphs[k].x0;
+      const auto at_edge = std::count_if(openers.begin(), openers.end(), [&](const Opener& o) {
+        return o.line != w.line_key && std::abs(o.left - x) <= kEdgeTolerance * w.height &&
+               std::abs(o.middle - middle) <= kEdgeReachHeights * w.height;
+      });
+      if (static_cast<std::size_t>(at_edge) >= kEdgeOpeners) cut = k;
+    }
+    if (!cut) {
+      out.push_back(w);
+      continue;
+    }
+    OcrWord glued = glued_word_part(w, t, 0, *cut);
+    OcrWord opening = glued_word_part(w, t, *cut, t.size());
+    opening.edge_before = true;
+    // Printed as one word: the paint of a value that opens the cell takes
+    // in the part before it (cover_glued_labels).
+    opening.glued_label =
+        Box{glued.left, glued.top, glued.left + glued.width, glued.top + glued.height};
+    out.push_back(std::move(glued));
+    out.push_back(std::move(opening));
+  }
+  return out;
+}
+
+// The envelope of `words` as one word on the first one's line, its text
+// `text`, without character boxes.
+OcrWord envelope_word(const std::vector<const OcrWord*>& words, std::u32string_view text) {
+  OcrWord out = *words.front();
+  out.glyphs.clear();
+  double right = out.left + out.width;
+  double bottom = out.top + out.height;
+  for (const OcrWord* w : words) {
+    out.left = std::min(out.left, w->left);
+    out.top = std::min(out.top, w->top);
+    right = std::max(right, w->left + w->width);
+    bottom = std::max(bottom, w->top + w->height);
+  }
+  out.width = right - out.left;
+  out.height = bottom - out.top;
+  out.text = text::to_utf8(text);
+  return out;
+}
+
+// A word as the name rules read Latin look-alikes on a Greek page: a word
+// with Latin letters, the punctuation after them left as it is, as its
+// first Greek reading (greek_name_readings), else as read.
+std::u32string greek_reading(const std::u32string& word) {
+  const std::u32string_view letters = text::rstrip(word, U".,;:");
+  const std::vector<std::u32string> readings = greek_name_readings(letters);
+  if (readings.empty()) return word;
+  return readings.front() + word.substr(letters.size());
+}
+
+// The streets of a column of streets before their towns whose town no list
+// holds (context_fields::column_streets), read on the words' lines, each
+// word in Latin look-alikes read as Greek (greek_reading): a
+// line's words run a word space apart into one run up to a cell's edge
+// (word_separator). Each street is the envelope of the words it spans.
+std::vector<StreetCell> column_streets_of(const std::vector<OcrWord>& words) {
+  VisualRows rows;
+  // Per row, per run: the run's words and the span of each in its text.
+  std::vector<std::vector<std::vector<std::pair<const OcrWord*, TextSpan>>>> spans;
+  std::vector<std::vector<OcrWord>> lines = group_words_by_line(words);
+  for (const std::vector<OcrWord>& line : lines) {
+    VisualRow row;
+    std::vector<std::vector<std::pair<const OcrWord*, TextSpan>>> row_spans;
+    for (std::size_t k = 0; k < line.size(); ++k) {
+      const OcrWord& w = line[k];
+      if (k == 0 || word_separator(line[k - 1], w) == CELL_EDGE) {
+        row.push_back(Run{{}, w.left, w.top + w.height, w.left + w.width, w.top, {}});
+        row_spans.emplace_back();
+      } else {
+        row.back().text += U' ';
+      }
+      Run& run = row.back();
+      const auto start = static_cast<std::ptrdiff_t>(run.text.size());
+      run.text += greek_reading(text::to_u32(w.text));
+      run.left = std::min(run.left, w.left);
+      run.top = std::min(run.top, w.top);
+      run.right = std::max(run.right, w.left + w.width);
+      run.bottom = std::max(run.bottom, w.top + w.height);
+      row_spans.back().push_back({&w, {start, static_cast<std::ptrdiff_t>(run.text.size())}});
+    }
+    rows.rows.push_back(std::move(row));
+    spans.push_back(std::move(row_spans));
+  }
+  std::vector<StreetCell> out;
+  for (const context_fields::ColumnStreet& s : context_fields::column_streets(rows)) {
+    const std::u32string& text = rows.rows[s.row][s.run].text;
+    std::vector<const OcrWord*> spanned;
+    for (const auto& [w, span] : spans[s.row][s.run]) {
+      if (span.first < static_cast<std::ptrdiff_t>(s.end) &&
+          static_cast<std::ptrdiff_t>(s.start) < span.second) {
+        spanned.push_back(w);
+      }
+    }
+    if (spanned.empty()) continue;
+    const std::u32string street = text.substr(s.start, s.end - s.start);
+    out.push_back({street, envelope_word(spanned, street)});
+  }
+  return out;
+}
+
 // One finding boxed by its word alone, widened by OCR_CELL_PADDING.
 OcrFinding word_finding(Finding finding, const OcrWord& w) {
   const RowBox line{w.left, w.top, w.left + w.width, w.top + w.height};
@@ -834,8 +975,9 @@ OcrFinding word_finding(Finding finding, const OcrWord& w) {
 
 }  // namespace
 
-std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& words,
+std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& read,
                                      const DetectionOptions& options, int page_number) {
+  const std::vector<OcrWord> words = split_at_column_edges(read);
   std::vector<FieldToken> tokens;
   tokens.reserve(words.size());
   for (const OcrWord& w : words) {
@@ -954,6 +1096,25 @@ std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& words,
       }
     }
   }
+  // The streets of a column of streets before towns that no list holds.
+  if (options.address) {
+    for (const StreetCell& street : column_streets_of(words)) {
+      const Box b{street.word.left, street.word.top, street.word.left + street.word.width,
+                  street.word.top + street.word.height};
+      if (std::any_of(out.begin(), out.end(), [&](const OcrFinding& f) {
+            return f.finding.type == FindingType::ADDRESS &&
+                   std::any_of(f.content_box_parts.begin(), f.content_box_parts.end(),
+                               [&](const Box& c) {
+                                 return c.x0 < b.x1 && b.x0 < c.x1 && c.y0 < b.y1 && b.y0 < c.y1;
+                               });
+          })) {
+        continue;
+      }
+      Finding finding(FindingType::ADDRESS, text::to_utf8(street.text), page_number, "table_cell");
+      finding.association_context = "table_column:ADDRESS";
+      out.push_back(word_finding(std::move(finding), street.word));
+    }
+  }
   // Amount columns without a currency sign under their heading.
   if (options.money_amount) {
     for (const AmountValue& v : amount_columns(words)) {
@@ -964,6 +1125,7 @@ std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& words,
       out.push_back(word_finding(std::move(finding), *v.word));
     }
   }
+  cover_glued_labels(out, words);
   return out;
 }
 

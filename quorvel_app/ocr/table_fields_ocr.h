@@ -17,9 +17,21 @@ inline constexpr int OCR_CELL_PADDING = 5;
 // OCR_CELL_PADDING (left and top clamped at 0), its box parts those widened
 // line boxes when the cell has two or more lines, and one content box per
 // line, the extent of the line's words themselves. The finding inside
-// carries no geometry of its own. Every word becomes a token (its line key
-// as row, block and paragraph as block, the engine's box of each character
-// where it gave one per character); no word is skipped.
+// carries no geometry of its own. Every word read glued across a column's
+// left edge is first cut there (a spreadsheet's cell text running into the
+// cell beside it, "Τύρναβος" read into the surname after it): where the
+// word has one box per character and the box of a capital after a letter,
+// two characters or more from either end, opens within a quarter of the
+// word's height of where two words of other lines open a cell with a
+// letter (a cell's edge before them, word_separator), their middles within
+// four of its heights of its own, the word is two words there
+// (glued_word_part), the second opening a cell (OcrWord::edge_before), the
+// first its glued part (OcrWord::glued_label): the paint of every finding
+// below that begins on the second takes in the first (cover_glued_labels),
+// as a text page's paint covers the word the text layer glued to it.
+// Every word becomes a token (its line key as row, block and paragraph as
+// block, the engine's box of each character where it gave one per
+// character); no word is skipped.
 // After them, the tax and social security numbers of columns that no header
 // read stands over (a scan's shaded heading cells read garbled): words of 9
 // or 11 digits valid by their check digits as AFM or AMKA, whose switch is
@@ -66,6 +78,12 @@ inline constexpr int OCR_CELL_PADDING = 5;
 // cells with the shape of an address line is an ADDRESS boxed so, its
 // context "table_column:ADDRESS". A value the header reading already lists
 // over the same words is not listed again.
+// Then, with the address switch on, the streets of a column of streets
+// before towns that no list holds (context_fields::column_streets over the
+// words' lines, a line's words one run up to a cell's edge, word_separator),
+// each an ADDRESS boxed by the words the street spans widened by
+// OCR_CELL_PADDING, its context "table_column:ADDRESS", unless an ADDRESS
+// already listed stands over those words.
 // Last, with the money amount switch on, the amounts of columns without a
 // currency sign (a scan's payroll under headings wrapped in their cells or
 // read garbled): words of two decimals ("2.554,20", "956,55", "354,27-",

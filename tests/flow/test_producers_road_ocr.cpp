@@ -469,20 +469,14 @@ const std::vector<KnownMiss> kJFodtApplicationScanned = {
 // What the statement of rents, the pay adjustments, the certificate of
 // family status and the electricity bill still leave readable, native and
 // scanned, with why.
-constexpr const char* kC5StreetBeforeUnknownTown =
-    "a street and its number in the property column, whose heading (\"Ακίνητο\") names no "
-    "address, before a town after the comma that is not among the known towns (\"Αμπελώνας\"): "
-    "the column of streets that lists it on the text page is read from the text layer's runs "
-    "only, so on the scan it is not listed, while the column's streets before known towns are";
 const std::vector<KnownMiss> kC5CalcRentalIncomeScanned = {
     {"ΦΩΤΕΙΝΟΥ ΑΛΚΗΣΤΗ",
-     "on the scan the town and the surname run into each other and are read as one word in Latin "
-     "look-alikes: the given name left alone is no name to any rule, and the cell is not listed"},
-    {"Ολύμπου 135",
-     "the street's town after the comma is the word read glued to the surname in Latin "
-     "look-alikes, so no known town follows the street and it is not listed (the text page lists "
-     "it)"},
-    {"Αγιάς 7", kC5StreetBeforeUnknownTown}};
+     "the surname, read glued to the town before it in Latin look-alikes and cut from it at the "
+     "column's edge (\"PQTEINOY\"), beside a given name no list holds: on a scan capitals "
+     "without a known given name are no name to the name column, and the cell is not listed"}};
+constexpr const char* kC5RentalIncomePass =
+    "the verification's read lists the name cell no more than the page's read does, and with "
+    "the streets painted the copy passes";
 constexpr const char* kC5NameCellMisread =
     "a name cell of its own read with letters wrong or in Latin look-alikes (\"ΝΑΝΑΙΩΑΝΝΟΥ\", "
     "\"KAA®AKH\", \"BIKTOPIA\"): painted as read, but the list holds the misread word";
@@ -1220,7 +1214,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c4_wp_study_certificate_scanned.pdf", true, {}, "c4_wp_study_certificate.pdf",
                           true},
                  Document{"c5_calc_rental_income_scanned.pdf", true, kC5CalcRentalIncomeScanned,
-                          "c5_calc_rental_income.pdf", true},
+                          "c5_calc_rental_income.pdf", true, {}, kC5RentalIncomePass},
                  Document{"c5_calc_pay_adjustments_scanned.pdf", true, kC5CalcPayAdjustmentsScanned,
                           "c5_calc_pay_adjustments.pdf", true},
                  Document{"c5_fodt_family_status_scanned.pdf", true, {}, "c5_fodt_family_status.pdf", true,

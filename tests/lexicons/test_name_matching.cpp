@@ -270,6 +270,7 @@ TEST(GreekNameReadings, ReadsNamesInCapitalsAndInSmallLetters) {
       {"Aeбoxia", "Αεδοχια", "Λεδοκια"},         // a Cyrillic б for δ
       {"Mapi0vn", "Μαριονη", ""},               // a zero for ο
       {"ZTAYP0Y", "ΖΤΑΥΡΟΥ", "ΣΤΑΥΡΟΥ"},         // in capitals, for Ο
+      {"Kapnoq", "Καρπος", ""},                 // a final q for the ς whose tail it reads
   };
   for (const Case& c : cases) {
     const std::vector<std::u32string> readings = greek_name_readings(u32(c.read));
@@ -282,12 +283,13 @@ TEST(GreekNameReadings, ReadsNamesInCapitalsAndInSmallLetters) {
     const std::set<std::u32string> distinct(readings.begin(), readings.end());
     EXPECT_EQ(distinct.size(), readings.size()) << c.read;
   }
-  // No Latin letter, a letter no Greek letter is read as (r, f, g, the
-  // capital U first), a digit or a sign inside: nothing.
+  // No Latin letter, a letter no Greek letter is read as (r, f, g, q
+  // inside the word, the capital U first), a digit or a sign inside: nothing.
   // A figure at a word's end or beside another figure, or one that stands
   // for no letter, is no letter's.
   for (const char* word : {"ΛΑΓΟΥ", "Maria", "info", "GR16", "MA-0417", "kWh", "EUR", "Zappric", "",
-                           "s.lampraki@mailbox.gr", "Ev6", "0ia", "x60a", "ab12cd", "A0", "K06A"}) {
+                           "s.lampraki@mailbox.gr", "Ev6", "0ia", "x60a", "ab12cd", "A0", "K06A",
+                           "Aqaia"}) {
     EXPECT_TRUE(greek_name_readings(u32(word)).empty()) << word;
   }
   // A long word of ambiguous small letters: its likeliest reading alone.

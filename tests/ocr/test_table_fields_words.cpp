@@ -713,6 +713,103 @@ TEST(TableOcrFindings, PostcodeAndStreetColumnsWithoutAHeaderAreRead) {
   }
 }
 
+// A spreadsheet's statement of leases, scanned: the property's street and
+// town at x 100, the lessee surname first at 412, the lessee's ΑΦΜ at 700,
+// under headings centred over their cells.
+// One town ran over its cell's edge into the surname beside it, and the
+// engine read the two as one word in Latin look-alikes ("Mnatavoq" for
+// "Πλάτανος", "MOYTAKH" for "ΜΟΥΤΑΚΗ"), each character boxed 12 px wide.
+TEST(TableOcrFindings, AWordGluedAcrossAColumnsEdgeIsCutThere) {
+  DetectionOptions o = names_and_addresses();
+  o.afm = true;
+  const auto row = [](const char* property, std::vector<OcrWord> lessee, const char* afm, int top) {
+    return page({line(property, 100, top, 1), std::move(lessee), line(afm, 700, top, 1)});
+  };
+  // The glued row: the street, then the town and surname as one word from
+  // x 316, the town's 8 characters up to the column's edge at 412.
+  const auto glued = [&](int top, bool boxed, int edge_rows) {
+    std::vector<OcrWord> words = line("Αγίου Νικολάου 12, MnatavoqMOYTAKH ΕΡΑΣΜΙΑ", 100, top, 1);
+    OcrWord& w = words[3];
+    if (boxed) {
+      for (int k = 0; k < 15; ++k)
+        w.glyphs.push_back(Box{w.left + 12 * k, w.top, w.left + 12 * k + 12, w.top + 20});
+    }
+    std::vector<std::vector<OcrWord>> lines = {
+        line("Ακίνητο", 250, 100, 1), line("Μισθωτής", 440, 100, 1), line("ΑΦΜ", 710, 100, 1)};
+    const char* properties[] = {"Ερμού 5, Πάτρα", "Σάμου 3, Ξηρόκαμπος", "Κορίνθου 21, Λάρισα"};
+    const char* lessees[] = {"ΠΑΠΑΔΑΚΗ ΕΥΤΕΡΠΗ", "ΛΙΑΚΟΥ ΧΡΥΣΑΝΘΗ", "ΣΠΑΝΟΥ ΔΑΝΑΗ"};
+    const char* afms[] = {"617198095", "414329339", "130996532"};
+    int t = 130;
+    for (int k = 0; k < 3; ++k, t += 30) {
+      if (t == top) t += 30;
+      // A lessee cell at the column's edge, or one off it, between two of the
+      // glued word's characters.
+      const int at = k < edge_rows ? 412 : 466;
+      lines.push_back(row(properties[k], line(lessees[k], at, t, 1), afms[k], t));
+    }
+    words.push_back(line("419007481", 700, top, 1).front());
+    lines.push_back(words);
+    return page(lines);
+  };
+  const auto texts = [](const std::vector<OcrFinding>& found, FindingType type) {
+    std::vector<std::string> out;
+    for (const OcrFinding& f : found) {
+      if (f.finding.type == type) out.push_back(f.finding.text);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  using Strings = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    bool boxed;
+    int edge_rows;
+    Strings names;
+    Strings streets;
+  } cases[] = {
+      // The word is cut where the column's cells open: the surname read as
+      // Greek and the given name are a name, the town read as Greek ends a
+      // street in the column of streets before their towns.
+      {"cut at the edge",
+       true,
+       3,
+       {"ΛΙΑΚΟΥ ΧΡΥΣΑΝΘΗ", "ΜΟΥΤΑΚΗ ΕΡΑΣΜΙΑ", "ΠΑΠΑΔΑΚΗ ΕΥΤΕΡΠΗ", "ΣΠΑΝΟΥ ΔΑΝΑΗ"},
+       {"Αγίου Νικολάου 12", "Σάμου 3"}},
+      // Without the engine's box of each character the word stays whole:
+      // its row has neither a name nor a street.
+      {"no character boxes",
+       false,
+       3,
+       {"ΛΙΑΚΟΥ ΧΡΥΣΑΝΘΗ", "ΠΑΠΑΔΑΚΗ ΕΥΤΕΡΠΗ", "ΣΠΑΝΟΥ ΔΑΝΑΗ"},
+       {"Σάμου 3"}},
+      // One other cell opening at the edge is no column's edge.
+      {"one cell at the edge",
+       true,
+       1,
+       {"ΛΙΑΚΟΥ ΧΡΥΣΑΝΘΗ", "ΠΑΠΑΔΑΚΗ ΕΥΤΕΡΠΗ", "ΣΠΑΝΟΥ ΔΑΝΑΗ"},
+       {"Σάμου 3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<OcrFinding> found =
+        table_fields::ocr_findings(glued(190, c.boxed, c.edge_rows), o);
+    EXPECT_EQ(texts(found, FindingType::NAME), c.names);
+    EXPECT_EQ(texts(found, FindingType::ADDRESS), c.streets);
+    for (const OcrFinding& f : found) {
+      if (f.finding.text == "ΜΟΥΤΑΚΗ ΕΡΑΣΜΙΑ") {
+        // The name's content is boxed from the cut; its paint takes in the
+        // town printed glued to it.
+        EXPECT_EQ(f.content_box_parts.front().x0, 412);
+        EXPECT_EQ(f.box.x0, 316 - 5);
+      }
+      if (f.finding.text == "Αγίου Νικολάου 12") {
+        EXPECT_EQ(f.content_box_parts, (std::vector<Box>{{100, 190, 308, 210}}));
+        EXPECT_EQ(f.finding.association_context, "table_column:ADDRESS");
+      }
+    }
+  }
+}
+
 TEST(TableOcrFindings, NoWordsNoTable) {
   EXPECT_TRUE(table_fields::ocr_findings({}, names_and_addresses()).empty());
   EXPECT_TRUE(table_fields::ocr_findings(line("Γιώργος Παπαδάκης", 3, 30, 1), names_and_addresses())
