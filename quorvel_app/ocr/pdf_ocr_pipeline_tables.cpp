@@ -262,24 +262,29 @@ bool side_by_side(const Rule& a, const Rule& b) {
 // Two bands of cover already take more than a glyph's height; a rule closed
 // at both ends by rules across is no stroke of a letter. A block about four
 // bands high has sides of three bands and of four by where the bands fall on
-// its rows: those of four are too few for a table, and are sides of the
-// block too.
+// its rows: those of four, too few for a table, are sides of the block too
+// when they stand beside one of three.
 constexpr int kMinBoxRuleBands = 2;
 std::vector<Rule> box_rules(const Image& image, std::uint8_t level, const std::vector<Box>& tables) {
-  std::vector<Rule> closed_rules;
+  // Each closed rule, and whether its chain is shorter than a table's rule.
+  std::vector<std::pair<Rule, bool>> closed_rules;
   for (const Rule& chain : fragment_chains(image, level)) {
-    if (chain.bottom - chain.top < kMinBoxRuleBands * kBand) continue;
+    const int length = chain.bottom - chain.top;
+    if (length < kMinBoxRuleBands * kBand) continue;
     bool closed = false;
     const Rule r = rule_with_ends(image, chain, level, closed);
     const bool in_table = std::any_of(tables.begin(), tables.end(), [&](const Box& t) {
       return r.x0 < t.x1 && t.x0 <= r.x1 && r.top < t.y1 && t.y0 < r.bottom;
     });
-    if (closed && !in_table) closed_rules.push_back(r);
+    if (closed && !in_table) closed_rules.emplace_back(r, length < kMinRuleBands * kBand);
   }
   std::vector<Rule> sides;
-  for (const Rule& r : closed_rules) {
-    const bool beside = std::any_of(closed_rules.begin(), closed_rules.end(),
-                                    [&](const Rule& o) { return &o != &r && side_by_side(r, o); });
+  for (const auto& [r, short_rule] : closed_rules) {
+    // A long rule is a side only beside a short one: two long rules alone
+    // are no such block.
+    const bool beside = std::any_of(closed_rules.begin(), closed_rules.end(), [&](const auto& o) {
+      return &o.first != &r && side_by_side(r, o.first) && (short_rule || o.second);
+    });
     if (beside) sides.push_back(r);
   }
   return sides;
