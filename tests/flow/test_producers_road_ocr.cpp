@@ -486,15 +486,8 @@ const std::vector<KnownMiss> kC5CalcPayAdjustmentsScanned = {
     {"ΒΙΚΤΩΡΙΑ", kC5NameCellMisread}};
 const std::vector<KnownMiss> kC5WpPowerBillScanned = {};
 
-// What the current account's statement, the savings account and the card
-// statement with its text as outlines still leave readable, with why.
-constexpr const char* kC6HolderCells =
-    "the holder's block of the scanned statement, bold labels on grey cells with the values in "
-    "the cells after them: the ΑΦΜ's row is read as a few marks spread over the row, the address "
-    "row with letters and the postcode's figures wrong (\"Αωρθούσης 52, 341 54\"), and no rule "
-    "lists them (the text page lists them)";
-const std::vector<KnownMiss> kC6CalcBankStatementScanned = {
-    {"436060610", kC6HolderCells}, {"Αρεθούσης 52", kC6HolderCells}, {"341 31", kC6HolderCells}};
+// What the savings account and the card statement with its text as outlines
+// still leave readable, with why.
 const std::vector<KnownMiss> kC6CalcSavingsAccountScanned = {
     {"Ταβρόπου 74",
      "the street in the holders' block read in Latin look-alikes (\"Tafpdmov 74\"): no rule "
@@ -1225,8 +1218,8 @@ INSTANTIATE_TEST_SUITE_P(
                           true},
                  Document{"c5_wp_salary_certificate_scanned.pdf", true, {}, "c5_wp_salary_certificate.pdf",
                           true},
-                 Document{"c6_calc_bank_statement_scanned.pdf", true, kC6CalcBankStatementScanned,
-                          "c6_calc_bank_statement.pdf", true},
+                 Document{"c6_calc_bank_statement_scanned.pdf", true, {}, "c6_calc_bank_statement.pdf",
+                          true},
                  Document{"c6_calc_savings_account_scanned.pdf", true, kC6CalcSavingsAccountScanned,
                           "c6_calc_savings_account.pdf", true, {}, kC6SavingsPass},
                  Document{"c6_fodt_pension_certificate_scanned.pdf", true, {}, "c6_fodt_pension_certificate.pdf",
