@@ -248,14 +248,24 @@ std::vector<LabeledMatch> find_labeled_in_line_ocr(std::u32string_view line,
     value_space.replace(base, std::u32string::npos,
                         latin_street_words_as_greek(value_space.substr(base)));
   }
+  // After an address label a word of other Latin letters before a house
+  // number is read as the street it stands for too, and listed so: as read
+  // it names no street.
+  const std::u32string look_alike = value_space;
+  if (&pattern == &DIR_ADDRESS_PATTERN()) {
+    value_space.replace(base, std::u32string::npos,
+                        latin_words_before_house_numbers_as_greek(value_space.substr(base)));
+  }
   std::vector<LabeledMatch> out;
   for (const Match& m : pattern.value_re->finditer(value_space, base)) {
     if (&pattern == &DIR_ADDRESS_PATTERN() && context_fields::month_dated(m.group())) continue;
     const auto start = static_cast<std::size_t>(m.start());
     const std::size_t length = static_cast<std::size_t>(m.end()) - start;
     std::u32string listed = m.group();
-    // A street read in Latin look-alikes is listed as read.
-    if (std::u32string_view(unfolded).substr(start, length) != listed) {
+    // A street read in Latin look-alikes is listed as read, one read from
+    // other Latin letters as its reading.
+    const bool other_letters = std::u32string_view(look_alike).substr(start, length) != listed;
+    if (!other_letters && std::u32string_view(unfolded).substr(start, length) != listed) {
       listed = without_glued_rules(std::u32string(line.substr(start, length)));
     }
     out.emplace_back(std::u32string(text::strip(listed)), m.start(), m.end());
@@ -336,6 +346,18 @@ std::u32string latin_street_words_as_greek(std::u32string text) {
       }
     }
     i = end;
+  }
+  return text;
+}
+
+std::u32string latin_words_before_house_numbers_as_greek(std::u32string text) {
+  // A word of letters, then blanks and a house number.
+  //   matches "Tafpdmov 74", "Ikapov 5Α,"; not "Tafpdmov 0", "Ikapov 2025", "Tafpdmov, 74"
+  static const Regex street(U"(?<![\\w-])\\p{L}+(?=[ \\t]+[1-9][0-9]{0,2}(?![0-9]))");
+  for (const Match& m : street.finditer(text)) {
+    if (const std::optional<std::u32string> reading = context_fields::latin_street_reading(m.group())) {
+      text.replace(static_cast<std::size_t>(m.start()), reading->size(), *reading);
+    }
   }
   return text;
 }

@@ -132,6 +132,15 @@ bool is_capitalized_greek_word(std::u32string_view text);
 // stays. The length never changes.
 std::u32string latin_street_words_as_greek(std::u32string text);
 
+// Each word of a capital and small Latin letters, of three letters or more,
+// that a blank and a house number's figure follow, read as the street's name
+// it stands for (context_fields::latin_street_reading, «Tafpdmov 74» for
+// «Ταβρόπου 74»), where the text stands in an address's place (after an
+// address label). A contact's label («Email 12», «Tel 210»), a word in
+// capitals or in small letters only, a word without a reading and one whose
+// reading has another length stay. The length never changes.
+std::u32string latin_words_before_house_numbers_as_greek(std::u32string text);
+
 // A lone letter that OCR reads between a street label («Οδός», «οδού»,
 // «Διεύθυνση:») and the street's capitalised name after it, blank or a
 // cell's edge on both sides (a grid's corner at a value cell's edge read as

@@ -82,13 +82,17 @@ const std::string& ADDRESS_STREET() {
   return s;
 }
 
+const std::string& CONTACT_LABEL() {
+  static const std::string s =
+      "(?i:τηλ[εέ]φων|τηλ\\.|(?:κινητ[οό]|τηλ|tel|φαξ|fax|e-?mail)(?![\\w-]))";
+  return s;
+}
+
 // A town's word after a postcode or a street: no address or contact label
 // ("Διεύθυνση" of the next column read on the same line, "Κινητό" or
 // "Τηλ." of the line's phone).
 const std::string& TOWN_WORD() {
-  static const std::string s =
-      cat({"(?!(?i:διε[υύ]θυνσ|τηλ[εέ]φων|τηλ\\.|(?:κινητ[οό]|τηλ|φαξ|fax|e-?mail)(?![\\w-])))",
-           WORD()});
+  static const std::string s = cat({"(?!(?i:διε[υύ]θυνσ)|", CONTACT_LABEL(), ")", WORD()});
   return s;
 }
 
@@ -207,6 +211,25 @@ const Regex& address_label_before_re() {
 
 bool ends_with_address_label(std::u32string_view text) {
   return address_label_before_re().search(text).has_value();
+}
+
+std::optional<std::u32string> latin_street_reading(std::u32string_view word) {
+  // A capital, then small Latin letters, two or more, and capitals among
+  // them ("TaBponov"); OCR's own reading may hold a capital as the Greek
+  // one of the same shape.
+  static const Regex shape(U"[A-ZΑ-Ω](?=(?:[A-ZΑ-Ω]*[a-z]){2})[a-zA-ZΑ-Ω]+");
+  static const Regex contact(CONTACT_LABEL());
+  if (!shape.fullmatch(word)) return std::nullopt;
+  // Each capital as the Latin letter of its shape, so that the readings
+  // take an inner one as the small letter it stands for.
+  std::u32string latin(word);
+  for (std::size_t k = 0; k < latin.size(); ++k) {
+    if (!(latin[k] >= U'a' && latin[k] <= U'z')) latin[k] = printed_value_key(latin.substr(k, 1)).front();
+  }
+  if (contact.match(latin)) return std::nullopt;
+  std::vector<std::u32string> readings = greek_street_readings(latin);
+  if (readings.empty() || readings.front().size() != word.size()) return std::nullopt;
+  return std::move(readings.front());
 }
 
 namespace {

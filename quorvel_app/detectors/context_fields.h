@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,6 +47,10 @@ const std::string& ADDRESS_STREET();
 const std::string& NUMBER_LABEL();
 const std::string& HOUSE_VALUE();
 const std::string& HOUSE_SEPARATOR();
+// A contact's label at a word's start: a phone's, a mobile's, a fax's or an
+// e-mail's ("Τηλέφωνο", "Τηλ.", "Tel", "Κινητό", "Φαξ", "Fax", "e-mail").
+//   matches "Κινητό", "ΤΗΛ.", "Email"; not "Τηλεόραση", "Κινητής", "Telos"
+const std::string& CONTACT_LABEL();
 const std::string& TOWN_WORD();
 const std::string& TOWN_SECOND_WORD();
 const std::string& HOUSE_NUMBER();
@@ -94,6 +99,17 @@ std::vector<Match> sender_address_matches(std::u32string_view text);
 // Whether `text` ends with an address label ("Διεύθυνση:", "Διεύθυνση
 // κατοικίας", "οδός", "επί της οδού"), blanks and a colon after it.
 bool ends_with_address_label(std::u32string_view text);
+
+// The street's name that a word OCR read in Latin letters stands for where a
+// street stands (after an address label, before a house number): a capital
+// and letters of which two or more are small Latin letters and the others
+// capitals (a capital OCR read as the Greek one of the same shape taken as
+// that Latin letter), no contact's label (CONTACT_LABEL), read as the first
+// of greek_street_readings when that has the word's length. Nothing for any
+// other word.
+//   "Tafpdmov" gives "Ταβρόπου", "TaBponov" "Ταβροπου"; "Tel", "Email",
+//   "TAFPDMOV", "tafpdmov", "Maria" and "Ταβρόπου" give nothing
+std::optional<std::u32string> latin_street_reading(std::u32string_view word);
 
 // Whether the word at `label_pos` of `line` ("Διεύθυνση") opens the name of
 // a directorate rather than labels an address: a capitalised word that

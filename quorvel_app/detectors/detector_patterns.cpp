@@ -2,6 +2,7 @@
 
 #include "base/greek_letters.h"
 #include "base/text.h"
+#include "detectors/context_fields.h"
 
 namespace quorvel {
 
@@ -310,12 +311,18 @@ const Regex& ADDRESS_VALUE_RE() {
 // a table the label cell's own word then opens the address, and the label
 // is painted with it.
 // Its house number is a whole number too: «ΙΡ 10.42.7.19» or «ΗΑ 102119»
-// read under the label is no street.
+// read under the label is no street. A contact's label is no word of it, and
+// three or four figures with a group of three after it that opens no
+// postcode are a phone's: the town and the mobile of the next column read
+// on the label's line («Καρδίτσα Κινητό 6972 615 038») are none.
 const Regex& DIR_ADDRESS_VALUE_RE() {
   const std::string& L = greek::letters();
-  static const Regex re(
-      "[" + L + "][" + L + R"re(\-]+(?:\s+[)re" + L + "][" + L +
-      R"re(\-]*){0,3}\s+)re" + house_number());
+  static const Regex re([&] {
+    const std::string word = "(?!" + context_fields::CONTACT_LABEL() + ")[" + L + "]";
+    const std::string phone = R"re((?![0-9]{3,4}[^\S\n]+[0-9]{3}(?![^\S\n]?[0-9]{2}(?![0-9]))))re";
+    return word + "[" + L + R"re(\-]+(?:\s+)re" + word + "[" + L + R"re(\-]*){0,3}\s+)re" + phone +
+           house_number();
+  }());
   return re;
 }
 

@@ -240,12 +240,15 @@ std::u32string_view inner_capital(char32_t c) {
 
 // The small Greek letters a small Latin letter stands for in a name, the
 // likeliest first, at position k of `word` ("" when none): OCR reads an
-// accented ό as d, ι as t or l, ψ as w, a final ς as c or s.
-std::u32string small_letter(std::u32string_view word, std::size_t k) {
+// accented ό as d, ι as t or l, ψ as w, a final ς as c or s. In a street's
+// name (`street`) an f is also the β and an m the π, the π first, as OCR
+// reads the small letters of the address faces.
+std::u32string small_letter(std::u32string_view word, std::size_t k, bool street) {
   const bool last = k + 1 == word.size();
   switch (word[k]) {
     case U'a': return U"α";
     case U'b': return U"β";
+    case U'f': return street ? U"β" : U"";
     case U'c':
     case U's': return last ? U"ς" : U"σ";
     case U'q': return last ? U"ς" : U"";
@@ -255,7 +258,7 @@ std::u32string small_letter(std::u32string_view word, std::size_t k) {
     case U'i': return U"ι";
     case U'k': return U"κ";
     case U'l': return U"ι";
-    case U'm': return U"μ";
+    case U'm': return street ? U"πμ" : U"μ";
     case U'n': {
       // "-ης", "-η" end a name far more often than a π does; inside a name
       // ("Μπ", "-πουλος") the π is the likelier.
@@ -294,7 +297,7 @@ std::u32string inner_figure(char32_t c) {
 
 // The readings of a word in small letters: the options of each character,
 // multiplied out with the first options first.
-std::vector<std::u32string> small_letter_readings(std::u32string_view word) {
+std::vector<std::u32string> small_letter_readings(std::u32string_view word, bool street) {
   std::vector<std::u32string> options;
   std::size_t count = 1;
   for (std::size_t k = 0; k < word.size(); ++k) {
@@ -303,7 +306,7 @@ std::vector<std::u32string> small_letter_readings(std::u32string_view word) {
     if (ascii_capital(c)) {
       here = std::u32string(k == 0 ? opening_capital(c) : inner_capital(c));
     } else if (ascii_small(c)) {
-      here = small_letter(word, k);
+      here = small_letter(word, k, street);
     } else if (greek_letter(c)) {
       here = std::u32string(1, c);
     } else if (k > 0 && k + 1 < word.size() && text::is_alpha(word[k - 1]) &&
@@ -331,9 +334,11 @@ std::vector<std::u32string> small_letter_readings(std::u32string_view word) {
 
 }  // namespace
 
-std::vector<std::u32string> greek_name_readings(std::u32string_view read) {
+namespace {
+
+std::vector<std::u32string> latin_word_readings(std::u32string_view read, bool street) {
   if (std::none_of(read.begin(), read.end(), ascii_letter)) return {};
-  if (std::any_of(read.begin(), read.end(), ascii_small)) return small_letter_readings(read);
+  if (std::any_of(read.begin(), read.end(), ascii_small)) return small_letter_readings(read, street);
   // In capitals a zero between two letters is the O it looks like.
   std::u32string capitals(read);
   for (std::size_t k = 1; k + 1 < capitals.size(); ++k) {
@@ -358,6 +363,16 @@ std::vector<std::u32string> greek_name_readings(std::u32string_view read) {
     }
   }
   return readings;
+}
+
+}  // namespace
+
+std::vector<std::u32string> greek_name_readings(std::u32string_view read) {
+  return latin_word_readings(read, false);
+}
+
+std::vector<std::u32string> greek_street_readings(std::u32string_view read) {
+  return latin_word_readings(read, true);
 }
 
 namespace {

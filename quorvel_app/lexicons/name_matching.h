@@ -145,6 +145,14 @@ std::vector<std::u32string> greek_readings_with_n_as_pi(std::u32string_view word
 //   and "ΛΑΓΟΥ" give nothing
 std::vector<std::u32string> greek_name_readings(std::u32string_view word);
 
+// The Greek words that a word OCR read in Latin letters may stand for where
+// a street's name is written (after an address label, before the house
+// number): as greek_name_readings reads it, and a small f also as β and a
+// small m as π or μ, the π first.
+//   "Tafpdmov" gives "Ταβρόπου" first, "Ikapov" "Ικαρου"; "Maria" (r) and
+//   "ΛΑΓΟΥ" give nothing
+std::vector<std::u32string> greek_street_readings(std::u32string_view word);
+
 // The reading under which a surname that OCR read in Latin letters is
 // listed, of its readings `readings` (greek_name_readings, not empty): in
 // capitals, where reading each capital N as a Π that lost its top stroke

@@ -496,6 +496,11 @@ std::u32string heading_over(const std::vector<std::vector<const OcrWord*>>& line
 // - else after an address label on its line, or under a heading of its
 //   column (heading_over) with a word that is an address label
 //   ("street_under_address_label").
+// A word in Latin letters right before a house number is judged as the
+// street's name it stands for (context_fields::latin_street_reading,
+// "Tafpdmov 74" for "Ταβρόπου 74"); such a street is an alert beside paint
+// on its row or after or under an address label, never by paint of its
+// column alone.
 // Each gives one ADDRESS OCR hit on its words, its text as read. `words`
 // are the page read in render pixels.
 std::vector<ResidualFinding> street_number_hits(std::span<const OcrWord> words, int page_number,

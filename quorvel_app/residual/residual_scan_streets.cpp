@@ -201,10 +201,27 @@ class LineStreets {
                         (context_fields::ends_with_address_label(cores_.back()) &&
                          !road_prefix(cores_.back())));
     }
+    // A word in Latin letters right before a house number is judged as the
+    // street's name it stands for ("Tafpdmov 74" for "Ταβρόπου 74"), a
+    // quotation mark OCR glues before it aside.
+    latin_.assign(line.size(), false);
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+      if (labels_[i] || !spaced(i + 1) || comma_after(*line[i]) ||
+          !house_number_re().fullmatch(cores_[i + 1])) {
+        continue;
+      }
+      const std::u32string_view bare = text::lstrip(cores_[i], U"\u2018\u2019'\"");
+      if (std::optional<std::u32string> reading = context_fields::latin_street_reading(bare)) {
+        cores_[i] = std::move(*reading);
+        latin_[i] = true;
+      }
+    }
   }
 
   std::size_t size() const { return line_.size(); }
   const std::u32string& core(std::size_t i) const { return cores_[i]; }
+  // Word i was read in Latin letters and is judged as its street's reading.
+  bool latin(std::size_t i) const { return latin_[i]; }
 
   // A word space before word i: the gap between two words of one cell.
   bool spaced(std::size_t i) const {
@@ -325,6 +342,7 @@ class LineStreets {
   const std::vector<const OcrWord*>& line_;
   std::vector<std::u32string> cores_;
   std::vector<bool> labels_;
+  std::vector<bool> latin_;
 };
 
 }  // namespace
@@ -378,10 +396,14 @@ std::vector<ResidualFinding> street_number_hits(std::span<const OcrWord> words, 
         if (!before.empty()) before += U' ';
         before += text::to_u32(line[i]->text);
       }
+      // A street read in Latin letters stands where an address stands only
+      // beside its row's paint or after an address label.
+      bool latin = false;
+      for (std::size_t i = r->first; i <= r->value_last; ++i) latin = latin || streets.latin(i);
       const char* evidence = nullptr;
       if (r->whole && paint_on_row(reading, paint)) {
         evidence = "street_beside_paint";
-      } else if (r->whole && paint_in_column(reading, paint)) {
+      } else if (r->whole && !latin && paint_in_column(reading, paint)) {
         evidence = "street_in_painted_column";
       } else if (context_fields::ends_with_address_label(before) ||
                  address_heading(heading_over(lines, reading, dpi))) {

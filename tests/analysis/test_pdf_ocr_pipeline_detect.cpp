@@ -206,6 +206,22 @@ TEST(FindLabeledInLineOcr, GenericPatterns) {
       {&ADDRESS_PATTERN(), "Οδός Kopvnva 41", {{"Οδός Kopvnva 41", 0, 15}}},
       {&DIR_ADDRESS_PATTERN(), "Διεύθυνση: Email 12", {}},
       {&DIR_ADDRESS_PATTERN(), "Διεύθυνση: eppov 102", {}},
+      // One read in Latin letters of other shapes is listed as its reading;
+      // the town, the mobile's label and its first group of the next column
+      // are no street.
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση Tafpdmov 74, 431 32 Καρδίτσα Κινητό 6972 615 038",
+       {{"Διεύθυνση Ταβρόπου 74", 0, 21}}},
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση: Kapamavov 15, 452 21 Ιωάννινα", {{"Καραπανου 15", 11, 23}}},
+      // A quote glued before it, a small letter read as a capital.
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση.\t\u2018TaBponov 74, 431 32 Καρδίτσα\tΚινητό\t6972 615 038",
+       {{"Ταβροπου 74", 12, 23}}},
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση TAFPDMOV 74, 431 32 Καρδίτσα Κινητό 6972 615 038", {}},
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση Καρδίτσα Κινητό 6972 615 038", {}},
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση Καρδίτσα 6972 615 038", {}},
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση: Tel 210 3223456", {}},
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση Σταδίου 12 105 63 Αθήνα", {{"Διεύθυνση Σταδίου 12", 0, 20}}},
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση Κηφισίας 120 105 63 Αθήνα", {{"Διεύθυνση Κηφισίας 120", 0, 22}}},
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση Σταδίου 5 210 3232323", {{"Διεύθυνση Σταδίου 5", 0, 19}}},
       // Birth dates come as read, from the untranslated line.
       {&BIRTH_DATE_PATTERN(), "Ημερομηνία γέννησης: 12/03/1980", {{"12/03/1980", 21, 31}}},
       {&BIRTH_DATE_PATTERN(), "γεννήθηκε στις 31/02/1980", {}},

@@ -491,6 +491,37 @@ TEST(StreetLabels, AStrayLetterBeforeTheStreetIsABlank) {
   }
 }
 
+// A street read in Latin letters of other shapes before its house number is
+// read as the street it stands for; a contact's label, a word in capitals or
+// in small letters only, and a word before a year or no number stay.
+TEST(StreetLabels, LatinWordsBeforeHouseNumbersAsGreek) {
+  struct Case {
+    std::u32string text;
+    std::u32string read;
+  } cases[] = {
+      {U" Tafpdmov 74, 431 32 Καρδίτσα", U" Ταβρόπου 74, 431 32 Καρδίτσα"},
+      {U": Kapamavov 15", U": Καραπανου 15"},
+      {U"\t\u2018TaBponov 74,", U"\t\u2018Ταβροπου 74,"},  // an inner capital, a quote before it
+      {U" Ikapov 5Α", U" Ικαρου 5Α"},
+      {U": Tel 210 3223456", U": Tel 210 3223456"},
+      {U": Email 12", U": Email 12"},
+      // The capital already read as the Greek one (Greek capital tau, epsilon).
+      {U" \u03A4afpdmov 74", U" Ταβρόπου 74"},
+      {U": \u03A4el 210", U": \u03A4el 210"},
+      {U": \u0395mail 12", U": \u0395mail 12"},
+      {U": Fax 2", U": Fax 2"},
+      {U" TAFPDMOV 74", U" TAFPDMOV 74"},
+      {U" tafpdmov 74", U" tafpdmov 74"},
+      {U" Tafpdmov 2025", U" Tafpdmov 2025"},
+      {U" Tafpdmov, 74", U" Tafpdmov, 74"},
+      {U" Maria 4", U" Maria 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(text::to_utf8(c.text));
+    EXPECT_EQ(latin_words_before_house_numbers_as_greek(c.text), c.read);
+  }
+}
+
 TEST(FindOcrFindings, AStreetAfterAStrayLetterInItsValueCell) {
   struct Case {
     const char* row;

@@ -30,6 +30,19 @@ std::vector<std::u32string> values(const std::vector<Match>& ms) {
 
 using Strings = std::vector<std::string>;
 
+// ---------------------------------------------------------------- CONTACT_LABEL
+
+TEST(ContactLabel, AContactsLabelAtAWordsStart) {
+  const Regex re(CONTACT_LABEL());
+  for (const char* word : {"Κινητό", "ΚΙΝΗΤΟ", "Τηλ.", "Τηλ", "Τηλέφωνο", "Tel", "Φαξ", "Fax",
+                           "e-mail", "Email", "E-MAIL"}) {
+    EXPECT_TRUE(re.match(u32(word))) << word;
+  }
+  for (const char* word : {"Τηλεόραση", "Κινητής", "Telos", "Faxon", "Mailer", "Καρδίτσα", "Ταβρόπου"}) {
+    EXPECT_FALSE(re.match(u32(word))) << word;
+  }
+}
+
 // ---------------------------------------------------------------- ADDRESS_RE
 
 TEST(AddressRe, MatchesInsideText) {

@@ -76,6 +76,12 @@ TEST(FindLabeledInLine, PatternsOnOneLine) {
        "Διεύθυνση Προσωπικού, Διεύθυνση: Σταδίου 5",
        {"Σταδίου 5"}},
       {&DIR_ADDRESS_PATTERN(), "Διεύθυνση κατοικίας Σταδίου 5", {"Διεύθυνση κατοικίας Σταδίου 5"}},
+      // A contact's label is no street's word, nor a phone's first group its
+      // number: the town and the mobile of the next column are no street.
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση Καρδίτσα Κινητό 6972 615 038", {}},
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση Καρδίτσα Τηλ 24410 22134", {}},
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση Καρδίτσα 6972 615 038", {}},
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση Ταβρόπου 74 Κινητό 6972 615 038", {"Διεύθυνση Ταβρόπου 74"}},
       // A street keyword met inside a longer word ("Περίοδος", "Έξοδος")
       // opens no street there: the value's own start still needs a word's
       // start, as it would anywhere else in the line.

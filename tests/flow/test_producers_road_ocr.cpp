@@ -486,15 +486,8 @@ const std::vector<KnownMiss> kC5CalcPayAdjustmentsScanned = {
     {"ΒΙΚΤΩΡΙΑ", kC5NameCellMisread}};
 const std::vector<KnownMiss> kC5WpPowerBillScanned = {};
 
-// What the savings account and the card statement with its text as outlines
-// still leave readable, with why.
-const std::vector<KnownMiss> kC6CalcSavingsAccountScanned = {
-    {"Ταβρόπου 74",
-     "the street in the holders' block read in Latin look-alikes (\"Tafpdmov 74\"): no rule "
-     "lists it, and the address rule takes the town, the next label and the mobile's first group "
-     "instead (\"Καρδίτσα Κινητό 6972\")"}};
-constexpr const char* kC6SavingsPass =
-    "the verification's read gives the street in Latin look-alikes as well and passes the copy";
+// What the card statement with its text as outlines still leaves readable,
+// with why.
 const std::vector<KnownMiss> kC6RlCardStatementOutlined = {
     {"06/11/2025",
      "the day of issue right-aligned after its grey label at the head's right: listed, but part "
@@ -1220,8 +1213,8 @@ INSTANTIATE_TEST_SUITE_P(
                           true},
                  Document{"c6_calc_bank_statement_scanned.pdf", true, {}, "c6_calc_bank_statement.pdf",
                           true},
-                 Document{"c6_calc_savings_account_scanned.pdf", true, kC6CalcSavingsAccountScanned,
-                          "c6_calc_savings_account.pdf", true, {}, kC6SavingsPass},
+                 Document{"c6_calc_savings_account_scanned.pdf", true, {}, "c6_calc_savings_account.pdf",
+                          true},
                  Document{"c6_fodt_pension_certificate_scanned.pdf", true, {}, "c6_fodt_pension_certificate.pdf",
                           true, {}, nullptr, true},
                  Document{"c6_rl_card_statement_scanned.pdf", true, {}, "c6_rl_card_statement.pdf", true},

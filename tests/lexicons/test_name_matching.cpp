@@ -297,6 +297,39 @@ TEST(GreekNameReadings, ReadsNamesInCapitalsAndInSmallLetters) {
             std::vector<std::u32string>{u32("Αναγνωοτόπουαλος")});
 }
 
+// A street's name read in Latin letters: as a name's, and a small f also as
+// β and a small m as π before μ, as OCR reads the street of an address.
+TEST(GreekStreetReadings, ReadsAStreetsOtherLetters) {
+  struct Case {
+    const char* read;
+    const char* first;  // the likeliest reading
+    const char* also;   // the printed street among the readings ("" when only the first is asked)
+  } cases[] = {
+      {"Tafpdmov", "Ταβρόπου", ""},               // f as β, d as ό, m as π, v as υ after o
+      {"Imnoxpatovc", "Ιπποχρατους", "Ιπποκρατους"},  // m and n both π, x also κ
+      {"Aimou", "Αιπου", "Αιμου"},                // m also μ
+      {"Ikapov", "Ικαρου", ""},                   // the name's readings where no f or m is
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::u32string> readings = greek_street_readings(u32(c.read));
+    ASSERT_FALSE(readings.empty()) << c.read;
+    EXPECT_EQ(readings.front(), u32(c.first)) << c.read;
+    if (*c.also) {
+      EXPECT_NE(std::find(readings.begin(), readings.end(), u32(c.also)), readings.end()) << c.read;
+    }
+    EXPECT_LE(readings.size(), MAX_LOOK_ALIKE_READINGS) << c.read;
+  }
+  // A name's reading keeps m as μ and f as no letter.
+  EXPECT_TRUE(greek_name_readings(u32("Tafpdmov")).empty());
+  EXPECT_EQ(greek_name_readings(u32("Imnoxpatovc")).front(), u32("Ιμποχρατους"));
+  EXPECT_EQ(greek_name_readings(u32("Ikapov")), greek_street_readings(u32("Ikapov")));
+  // A letter no Greek letter is read as (r, g, j, q), no Latin letter, a
+  // figure or a sign inside: nothing.
+  for (const char* word : {"Maria", "Ring", "ΛΑΓΟΥ", "GR16", "MA-0417", "", "ab12cd"}) {
+    EXPECT_TRUE(greek_street_readings(u32(word)).empty()) << word;
+  }
+}
+
 // One pair of Latin letters read for one Greek letter: the readings with
 // that pair as the letter, none that the word's own readings give.
 TEST(GreekNameReadings, APairOfLettersReadForOneLetter) {

@@ -128,6 +128,55 @@ TEST(StreetNumberHits, AStreetBesidePaintOrUnderAnAddressLabelIsAnAlert) {
   }
 }
 
+// A street that OCR read in Latin letters ("Tafpdmov" for "Ταβρόπου") is
+// judged as the street it stands for where an address stands: beside its
+// row's paint with a postcode and town after it, or after an address label;
+// never by paint of its column alone, nor as a contact's label or a word
+// whose reading no street is named with.
+TEST(StreetNumberHits, AStreetReadInLatinLettersWhereAnAddressStands) {
+  const Finding column_paint = painted({40, 105, 110, 115}, FindingType::ADDRESS);
+  const struct {
+    const char* what;
+    std::vector<OcrWord> words;
+    std::vector<Finding> known;
+    std::vector<std::string> found;
+  } cases[] = {
+      {"a holders' block: the label, the street, a postcode and the town, paint on its row",
+       run({"Διεύθυνση", "Tafpdmov", "74,", "431", "32", "Καρδίτσα"}, 40, 1),
+       {kRowPaint},
+       {"Tafpdmov 74, 431 32 Καρδίτσα street_beside_paint"}},
+      {"the same block with nothing painted",
+       run({"Διεύθυνση", "Tafpdmov", "74,", "431", "32", "Καρδίτσα"}, 40, 1),
+       {},
+       {"Tafpdmov 74, 431 32 Καρδίτσα street_under_address_label"}},
+      {"a small letter read as a capital, a quote glued before the street",
+       run({"Διεύθυνση", "\u2018TaBponov", "74,", "431", "32", "Καρδίτσα"}, 40, 1),
+       {kRowPaint},
+       {"\u2018TaBponov 74, 431 32 Καρδίτσα street_beside_paint"}},
+      {"after an address label and its colon",
+       run({"Διεύθυνση:", "Kapamavov", "15"}, 40, 1),
+       {},
+       {"Kapamavov 15 street_under_address_label"}},
+      {"under its column's address heading",
+       joined(run({"ΔΙΕΥΘΥΝΣΗ"}, 40, 0), run({"Imnoxpatovc", "8"}, 40, 1)),
+       {},
+       {"Imnoxpatovc 8 street_under_address_label"}},
+      {"paint of its column alone", run({"Tafpdmov", "74,", "Καρδίτσα"}, 40, 3), {column_paint}, {}},
+      {"beside paint with no town or postcode after it", run({"Tafpdmov", "74"}, 40, 1), {kRowPaint}, {}},
+      {"a phone's label", run({"Tel", "210,", "Αθήνα"}, 40, 1), {kRowPaint}, {}},
+      {"an e-mail's label after the address label", run({"Διεύθυνση:", "Email", "12"}, 40, 1), {}, {}},
+      {"an English word and a figure", run({"Item", "3,", "Total"}, 40, 1), {kRowPaint}, {}},
+      {"a product code", run({"Model", "12,", "Athens"}, 40, 1), {kRowPaint}, {}},
+      {"a word in small letters", run({"tafpdmov", "74,", "Καρδίτσα"}, 40, 1), {kRowPaint}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<ResidualFinding> hits = street_number_hits(c.words, 0, kDpi, c.known, {}, {});
+    EXPECT_EQ(texts(hits), c.found);
+    for (const ResidualFinding& h : hits) EXPECT_EQ(h.label, "ADDRESS");
+  }
+}
+
 TEST(StreetNumberHits, AWordAndAFigureThatIsNoStreetIsNone) {
   // Each on the row of a painted cell.
   const struct {
