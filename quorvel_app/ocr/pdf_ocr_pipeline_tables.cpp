@@ -256,35 +256,25 @@ bool side_by_side(const Rule& a, const Rule& b) {
   return 2 * overlap >= shorter;
 }
 
-// The rules outside the page's tables (boxes `tables`) that a horizontal
-// rule meets at both ends, each beside another such rule: the sides of a
-// small block of ruled cells (a few label and value cells above a table).
-// Two bands of cover already take more than a glyph's height; a rule closed
-// at both ends by rules across is no stroke of a letter. A block about four
-// bands high has sides of three bands and of four by where the bands fall on
-// its rows: those of four, too few for a table, are sides of the block too
-// when they stand beside one of three.
+// The rules too short to be a table's that a horizontal rule meets at both
+// ends, each beside another such rule: the sides of a small block of ruled
+// cells (a few label and value cells above a table). Two bands of cover
+// already take more than a glyph's height; a rule closed at both ends by
+// rules across is no stroke of a letter.
 constexpr int kMinBoxRuleBands = 2;
-std::vector<Rule> box_rules(const Image& image, std::uint8_t level, const std::vector<Box>& tables) {
-  // Each closed rule, and whether its chain is shorter than a table's rule.
-  std::vector<std::pair<Rule, bool>> closed_rules;
+std::vector<Rule> box_rules(const Image& image, std::uint8_t level) {
+  std::vector<Rule> closed_rules;
   for (const Rule& chain : fragment_chains(image, level)) {
     const int length = chain.bottom - chain.top;
-    if (length < kMinBoxRuleBands * kBand) continue;
+    if (length < kMinBoxRuleBands * kBand || length >= kMinRuleBands * kBand) continue;
     bool closed = false;
     const Rule r = rule_with_ends(image, chain, level, closed);
-    const bool in_table = std::any_of(tables.begin(), tables.end(), [&](const Box& t) {
-      return r.x0 < t.x1 && t.x0 <= r.x1 && r.top < t.y1 && t.y0 < r.bottom;
-    });
-    if (closed && !in_table) closed_rules.emplace_back(r, length < kMinRuleBands * kBand);
+    if (closed) closed_rules.push_back(r);
   }
   std::vector<Rule> sides;
-  for (const auto& [r, short_rule] : closed_rules) {
-    // A long rule is a side only beside a short one: two long rules alone
-    // are no such block.
-    const bool beside = std::any_of(closed_rules.begin(), closed_rules.end(), [&](const auto& o) {
-      return &o.first != &r && side_by_side(r, o.first) && (short_rule || o.second);
-    });
+  for (const Rule& r : closed_rules) {
+    const bool beside = std::any_of(closed_rules.begin(), closed_rules.end(),
+                                    [&](const Rule& o) { return &o != &r && side_by_side(r, o); });
     if (beside) sides.push_back(r);
   }
   return sides;
@@ -945,9 +935,7 @@ std::vector<TsvRow> read_straight_rows(const Image& image, std::string_view lang
   // the page; its rules are taken out of the image first, since the block
   // read reads a rule beside a value as a letter of it. The rules stay on
   // the page image itself, where the cells' edges are looked for.
-  std::vector<Box> table_boxes;
-  for (const TableShape& t : tables) table_boxes.push_back(t.box);
-  for (const Rule& r : box_rules(image, level, table_boxes)) whiten_rule(rest, r, level);
+  for (const Rule& r : box_rules(image, level)) whiten_rule(rest, r, level);
   std::vector<TableRead> reads;
   // The faint rules of the page, looked for once a table of small print asks.
   std::optional<std::vector<Rule>> faint;

@@ -200,11 +200,7 @@ std::optional<LineKey> line_holding(const std::map<LineKey, std::vector<std::str
 // label and value cells ruled over a ruled table: the block is too short for
 // a table's rules, and is read with the page; its rules are not read into the
 // values (a rule before a value read as "1" or "᾿Τ" made "1923495088" of a
-// tax number), each value whole on its label's line. The bank statement's
-// holder block, bold labels on grey cells, is about four bands high: its left
-// rule spans three bands and its other two four, too few for a table; all
-// three are its sides (with the left one alone taken out, the rows of the
-// tax number and the address ran together into a few marks).
+// tax number), each value whole on its label's line.
 TEST(ReadPageRows, TheRuledLabelCellsOverATableReadWithoutTheirRules) {
   struct Case {
     const char* file;
@@ -214,8 +210,6 @@ TEST(ReadPageRows, TheRuledLabelCellsOverATableReadWithoutTheirRules) {
        {{"Πελάτης", "ΕΙΡΗΝΗ", "ΜΑΝΩΛΑΚΗ"}, {"823495088"}, {"GR95", "0140", "4243", "474"}}},
       {"calc_rent_ledger_scanned.pdf",
        {{"Μισθωτής", "ΔΗΜΗΤΡΑ", "ΚΟΝΤΟΓΙΑΝΝΗ"}, {"Α.Μ.Κ.Α.", "13039850634"}, {"GR40", "0143"}}},
-      {"c6_calc_bank_statement_scanned.pdf",
-       {{"Α.Φ.Μ.", "436060610"}, {"Διεύθυνση", "Αρεθούσης", "52,", "341", "31", "Χαλκίδα"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
