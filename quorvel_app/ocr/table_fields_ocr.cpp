@@ -963,6 +963,14 @@ std::vector<StreetCell> column_streets_of(const std::vector<OcrWord>& words) {
   return out;
 }
 
+// Whether `f` lists a value over `b`: one of its unpadded line boxes
+// overlaps it.
+bool lists_over(const OcrFinding& f, const Box& b) {
+  return std::any_of(f.content_box_parts.begin(), f.content_box_parts.end(), [&](const Box& c) {
+    return c.x0 < b.x1 && b.x0 < c.x1 && c.y0 < b.y1 && b.y0 < c.y1;
+  });
+}
+
 // One finding boxed by its word alone, widened by OCR_CELL_PADDING.
 OcrFinding word_finding(Finding finding, const OcrWord& w) {
   const RowBox line{w.left, w.top, w.left + w.width, w.top + w.height};
@@ -1036,11 +1044,7 @@ std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& read,
     const OcrWord& w = *v.word;
     const Box at{w.left, w.top, w.left + w.width, w.top + w.height};
     if (std::any_of(out.begin(), out.end(), [&](const OcrFinding& f) {
-          if (f.finding.type != v.type || f.finding.text != text) return false;
-          return std::any_of(f.content_box_parts.begin(), f.content_box_parts.end(),
-                             [&](const Box& c) {
-                               return c.x0 < at.x1 && at.x0 < c.x1 && c.y0 < at.y1 && at.y0 < c.y1;
-                             });
+          return f.finding.type == v.type && f.finding.text == text && lists_over(f, at);
         })) {
       continue;
     }
@@ -1068,12 +1072,7 @@ std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& read,
       const Box b = pixel_box(BBox{w.left, w.top, w.left + w.width, w.top + w.height});
       return std::any_of(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(resolved),
                          [&](const OcrFinding& f) {
-                           return f.finding.type == type &&
-                                  std::any_of(f.content_box_parts.begin(),
-                                              f.content_box_parts.end(), [&](const Box& c) {
-                                                return c.x0 < b.x1 && b.x0 < c.x1 &&
-                                                       c.y0 < b.y1 && b.y0 < c.y1;
-                                              });
+                           return f.finding.type == type && lists_over(f, b);
                          });
     };
     for (const PostcodeColumn& column : postcode_columns(postcodes, words, identifiers)) {
@@ -1102,11 +1101,7 @@ std::vector<OcrFinding> ocr_findings(const std::vector<OcrWord>& read,
       const Box b{street.word.left, street.word.top, street.word.left + street.word.width,
                   street.word.top + street.word.height};
       if (std::any_of(out.begin(), out.end(), [&](const OcrFinding& f) {
-            return f.finding.type == FindingType::ADDRESS &&
-                   std::any_of(f.content_box_parts.begin(), f.content_box_parts.end(),
-                               [&](const Box& c) {
-                                 return c.x0 < b.x1 && b.x0 < c.x1 && c.y0 < b.y1 && b.y0 < c.y1;
-                               });
+            return f.finding.type == FindingType::ADDRESS && lists_over(f, b);
           })) {
         continue;
       }
