@@ -294,7 +294,11 @@ struct NameCoverageInputs {
 // searched in its text with the page's own seed names blanked (one text
 // after the other, each in what the previous left); each distinct token
 // text gives one finding per page, placed once per visible
-// occurrence when the geometry path is given. A scanned page gives the NAME
+// occurrence when the geometry path is given; so does each pair of two
+// different words that repeat names of a field's label (seeds of source
+// "regex") and stand side by side on one line, one blank apart: the
+// person's name written whole ("Άλκηστις Καραθανάση" under a signature after
+// "ΚΑΡΑΘΑΝΑΣΗ" and "ΑΛΚΗΣΤΙΣ" on the label lines). A scanned page gives the NAME
 // results of the OCR detector. A (NAME, text, page) already present, of any
 // source, is never added again. No OCR and no render.
 void add_name_coverage_findings(std::vector<Finding>& findings, const NameCoverageInputs& inputs);

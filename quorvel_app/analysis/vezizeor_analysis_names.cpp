@@ -4,6 +4,8 @@
 #include <set>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "analysis/vezizeor_analysis.h"
 #include "base/text.h"
@@ -51,6 +53,42 @@ std::u32string masked_page_text(const std::u32string& text, int page,
   return masked;
 }
 
+// Whether a coverage target word repeats a name that a field's label gave
+// (a seed of source "regex").
+bool repeats_label_name(const CoverageIndex& index, std::u32string_view token) {
+  const std::vector<NameCoverageOrigin>* found = index.origins(normalize_word(token));
+  return found != nullptr && std::any_of(found->begin(), found->end(), [](const NameCoverageOrigin& o) {
+           return o.source == finding_source::regex;
+         });
+}
+
+// Two repeats of label names side by side on one line of `masked`, one
+// blank between them, two different words ("Άλκηστις Καραθανάση" under a
+// signature, after "ΚΑΡΑΘΑΝΑΣΗ" and "ΑΛΚΗΣΤΙΣ" on the surname's and the given
+// name's lines): the person's name written whole, listed whole beside its
+// words. `tokens` are the page's coverage words.
+std::vector<std::pair<std::size_t, std::size_t>> label_name_pairs(
+    std::u32string_view masked, const std::vector<std::u32string>& tokens,
+    const CoverageIndex& index) {
+  const auto repeat = [&](const std::u32string& word) {
+    return std::find(tokens.begin(), tokens.end(), word) != tokens.end() &&
+           repeats_label_name(index, word);
+  };
+  std::vector<std::pair<std::size_t, std::size_t>> out;
+  const std::vector<Match> words = NAME_TOKEN_RE().finditer(masked);
+  for (std::size_t k = 0; k + 1 < words.size(); ++k) {
+    const Match& first = words[k];
+    const Match& second = words[k + 1];
+    const auto gap_start = static_cast<std::size_t>(first.end());
+    const auto gap_end = static_cast<std::size_t>(second.start());
+    if (masked.substr(gap_start, gap_end - gap_start) != U" ") continue;
+    if (normalize_word(first.group()) == normalize_word(second.group())) continue;
+    if (!repeat(first.group()) || !repeat(second.group())) continue;
+    out.emplace_back(static_cast<std::size_t>(first.start()), static_cast<std::size_t>(second.end()));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::u32string blank_occurrences(std::u32string text, std::u32string_view needle) {
@@ -79,7 +117,8 @@ void add_name_coverage_findings(std::vector<Finding>& findings, const NameCovera
   std::map<int, std::vector<SpanDiscovery>> spans_by_page;
   for (const auto& [text, page] : inputs.native_page_texts) {
     const std::u32string masked = masked_page_text(text, page, findings);
-    for (const std::u32string& token : find_names(masked, targets)) {
+    const std::vector<std::u32string> tokens = find_names(masked, targets);
+    for (const std::u32string& token : tokens) {
       Finding found(FindingType::NAME, text::to_utf8(token), page,
                     std::string(finding_source::name_coverage));
       if (!existing.insert(coverage_key(found)).second) continue;
@@ -91,6 +130,24 @@ void add_name_coverage_findings(std::vector<Finding>& findings, const NameCovera
       std::vector<SpanDiscovery>& spans = spans_by_page[page];
       for (const Match& m : NAME_TOKEN_RE().finditer(masked)) {
         if (m.group() == token) spans.push_back({covered, m.start(), m.end()});
+      }
+    }
+    // Each whole name of two repeats once per page, placed at each of its
+    // occurrences.
+    std::map<std::u32string, Finding> whole;
+    for (const auto& [start, end] : label_name_pairs(masked, tokens, index)) {
+      const std::u32string name = masked.substr(start, end - start);
+      auto it = whole.find(name);
+      if (it == whole.end()) {
+        Finding found(FindingType::NAME, text::to_utf8(name), page,
+                      std::string(finding_source::name_coverage));
+        if (!existing.insert(coverage_key(found)).second) continue;
+        it = whole.emplace(name, index.finding(found)).first;
+        if (!inputs.native_geometry_path) findings.push_back(it->second);
+      }
+      if (inputs.native_geometry_path) {
+        spans_by_page[page].push_back(
+            {it->second, static_cast<std::ptrdiff_t>(start), static_cast<std::ptrdiff_t>(end)});
       }
     }
   }

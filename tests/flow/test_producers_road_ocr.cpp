@@ -573,10 +573,7 @@ constexpr const char* kC9BoxStreetLabel =
 constexpr const char* kC9BoxAmountLastColumn =
     "an amount in the right-most box of a row of ruled boxes under a small label of several words "
     "(\"Καθαρό ποσό που καταβλήθηκε\"): not listed (not looked into yet)";
-constexpr const char* kC9SignatureNameByWord =
-    "the name under the signature line (a given name the lexicon lacks) is painted word by word as "
-    "the repeats of the capitals on the label lines, but not listed whole";
-const std::vector<KnownMiss> kC9FodtApplication = {{"Άλκηστις Καραθανάση", kC9SignatureNameByWord}};
+const std::vector<KnownMiss> kC9FodtApplication = {};
 const std::vector<KnownMiss> kC9FodtApplicationScanned = {
     {"412 22", "on the scan the postcode alone after \"Τ.Κ.:\" and a tab stop on a line of its own is "
                "not listed (not looked into yet)"}};
