@@ -147,12 +147,25 @@ void add_labelled_addresses(std::u32string_view text, std::vector<WrappedValue>&
     line_start = next_start;
   }
 }
-// The card's initials, dotted or not, then its series of one or two Greek
-// capitals ending the line, then its six figures opening the next line.
+// The card's label as a text page's labelled search takes it: its initials,
+// dotted or not ("Α.Δ.Τ.", "ΑΔΤ", also "Δ.Α.Τ."), or its name in any case
+// ("δελτίου ταυτότητας", "Ταυτότητα"), then perhaps the word for its number
+// ("με αριθμό", "αρ."); then its series of one or two Greek capitals ending
+// the line, then its six figures opening the next line. A series and
+// figures with no such label before them ("ΗΡΧ" over "4817") are not joined.
+const Regex& identity_card_across_break_re() {
+  static const std::u32string initials =
+      U"(?:Α\\.?[ \\t]?Δ|Δ\\.?[ \\t]?Α)\\.?[ \\t]?Τ\\.?[ \\t:]*";
+  static const std::u32string name =
+      U"(?i:ταυτ[οό]τητ[^\\W\\d_]*(?:[ \\t]+(?:με[ \\t]+)?αρ(?:ιθ(?:μ[^\\W\\d_]*)?)?\\.?)?)"
+      U"[ \\t:]+";
+  static const Regex re(U"(?<![\\w.])(?:" + initials + U"|" + name +
+                        U")(?P<value>[Α-Ω]{1,2}[ \\t]*\\n[ \\t]*[0-9]{6})(?![0-9])");
+  return re;
+}
+
 void add_identity_cards(std::u32string_view text, std::vector<WrappedValue>& out) {
-  static const Regex re(
-      U"(?<![\\w.])Α\\.?[ \\t]?Δ\\.?[ \\t]?Τ\\.?[ \\t:]*(?P<value>[Α-Ω]{1,2}[ \\t]*\\n[ \\t]*"
-      U"[0-9]{6})(?![0-9])");
+  const Regex& re = identity_card_across_break_re();
   for (const Match& m : re.finditer(text)) {
     const auto value = static_cast<std::size_t>(m.start("value"));
     const auto end = static_cast<std::size_t>(m.end("value"));

@@ -88,8 +88,9 @@ std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text, bo
 // with the break read as a space; an e-mail of EMAIL_ACROSS_BREAK_RE that the
 // break cuts after a hyphen; an identity card's number (ADT) whose series
 // of Greek capitals ends the first line after the card's initials ("Α.Δ.Τ.
-// ΑΚ", also glued to them, "Α.Δ.Τ.ΑΚ") and whose six figures open the next,
-// its match from the initials; a name of `kinds.names` (type NAME, its text
+// ΑΚ", also glued to them, "Α.Δ.Τ.ΑΚ", or "Δ.Α.Τ.") or its name ("δελτίου
+// ταυτότητας ΑΚ", "ταυτότητας με αριθμό ΑΚ") and whose six figures open the
+// next, its match from the label; a name of `kinds.names` (type NAME, its text
 // as the reader gives it) whose span runs across the break, or one proved
 // above that lies after a break, its match from the last word before it.
 std::vector<WrappedValue> values_across_line_breaks(std::u32string_view text,

@@ -193,24 +193,38 @@ TEST(ValuesAcrossLineBreaks, EmailsCutAfterAHyphen) {
   EXPECT_EQ(found(cases[0].text), Found{});
 }
 
-// An identity card's series ends the line after the card's initials, its
-// figures open the next: the number is listed whole, its match from the
-// initials; a value on one line, a series of three letters or figures of
-// another count are not.
+// An identity card's series ends the line after the card's initials or its
+// name, its figures open the next: the number is listed whole, its match
+// from the label; a value on one line, a series of three letters or figures
+// of another count, a series and figures after no label are not.
 TEST(ValuesAcrossLineBreaks, IdentityCardsWhoseFiguresOpenTheNextLine) {
   struct Case {
     std::u32string text;
     Found expected;
+    std::u32string label = U"Α";  // where the match begins
   };
   const Case cases[] = {
       {U"κάτοχο του Α.Δ.Τ. ΑΚ\n904371, με Α.Φ.Μ.", {{FindingType::ADT, U"ΑΚ 904371"}}},
       {U"κάτοχο του Α.Δ.Τ.ΑΚ\n904371, με", {{FindingType::ADT, U"ΑΚ 904371"}}},
       {U"με ΑΔΤ: Χ \n 204117 και", {{FindingType::ADT, U"Χ 204117"}}},
+      {U"με Δ.Α.Τ. ΑΒ\n193746 και", {{FindingType::ADT, U"ΑΒ 193746"}}, U"Δ"},
+      // The card by its name, in any case, the word for its number between.
+      {U"με αριθμό δελτίου ταυτότητας ΑΚ\n528063, ΑΦΜ", {{FindingType::ADT, U"ΑΚ 528063"}},
+       U"ταυτ"},
+      {U"κάτοχος της ΤΑΥΤΟΤΗΤΑΣ: Ρ\n117302", {{FindingType::ADT, U"Ρ 117302"}}, U"ΤΑΥΤ"},
+      {U"δελτίο ταυτότητας με αριθμό ΑΗ\n471925 και", {{FindingType::ADT, U"ΑΗ 471925"}},
+       U"ταυτ"},
+      {U"Ταυτότητα αρ. Φ\n204117", {{FindingType::ADT, U"Φ 204117"}}, U"Ταυτ"},
       {U"κάτοχο του Α.Δ.Τ. ΑΚ 904371\nκαι", {}},
       {U"του Α.Δ.Τ. ΑΚΒ\n904371", {}},
       {U"του Α.Δ.Τ. ΑΚ\n9043711", {}},
       {U"του Α.Δ.Τ.\nΑΚ 904371", {}},
       {U"ΜΑΔΤ ΑΚ\n904371", {}},
+      // No label: a plate's letters over the figures of a sum, the card's
+      // name with another word before the series.
+      {U"με αριθμό κυκλοφορίας ΗΡ\n481733 ευρώ", {}},
+      {U"τιμή ΑΚ\n528063", {}},
+      {U"ταυτότητας του ΑΚ\n528063", {}},
   };
   WrappedKinds kinds;
   kinds.identity_cards = true;
@@ -220,7 +234,7 @@ TEST(ValuesAcrossLineBreaks, IdentityCardsWhoseFiguresOpenTheNextLine) {
       const std::size_t series = v.text.find(U' ');
       EXPECT_EQ(c.text.substr(v.start, series), v.text.substr(0, series));
       EXPECT_EQ(c.text.substr(v.end - 6, 6), v.text.substr(v.text.size() - 6));
-      EXPECT_EQ(v.match_start, c.text.find(U"Α"));
+      EXPECT_EQ(v.match_start, c.text.find(c.label));
       EXPECT_EQ(v.match_end, v.end);
       out.emplace_back(v.type, v.text);
     }

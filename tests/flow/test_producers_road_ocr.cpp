@@ -577,11 +577,7 @@ const std::vector<KnownMiss> kC9FodtApplication = {};
 const std::vector<KnownMiss> kC9FodtApplicationScanned = {
     {"412 22", "on the scan the postcode alone after \"Τ.Κ.:\" and a tab stop on a line of its own is "
                "not listed (not looked into yet)"}};
-const std::vector<KnownMiss> kC9FodtCarSaleScanned = {
-    {"ΑΚ 528063", "on the scan the ΑΔΤ's letters end a line of the justified paragraph and its figures "
-                  "open the next: the two are not joined over the break"},
-    {"ΑΒ 193746", "on the scan the ΑΔΤ's letters end a line of the justified paragraph and its figures "
-                  "open the next: the two are not joined over the break"}};
+const std::vector<KnownMiss> kC9FodtCarSaleScanned = {};
 const std::vector<KnownMiss> kC9RlEarningsStatement = {{"Μαιζώνος 205", kC9BoxStreetLabel},
                                                        {"17.070,57", kC9BoxAmountLastColumn}};
 const std::vector<KnownMiss> kC9RlEarningsStatementScanned = {
