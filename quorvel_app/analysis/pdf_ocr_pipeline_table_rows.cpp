@@ -128,9 +128,29 @@ const Regex& split_digits_re() {
   return re;
 }
 
+// «Τ.Κ.» as OCR garbles it: its first full stop read as an iota («τικ.»),
+// or the «Τ.» before the «Κ.» read as a quotation mark («"κ.»). A «κ.» alone
+// is no label («κ.» of «κύριος»). A value beside such a label is one for
+// review.
 bool postal_label_misread(std::u32string_view cell) {
   const std::u32string lowered = ocr_lower(ocr_latin_to_greek(cell));
-  return text::rstrip(lowered, U".:") == U"τικ";
+  const std::u32string_view bare = text::rstrip(lowered, U".:");
+  if (bare == U"τικ") return true;
+  // The marks the label cell keeps at its start (label_cell_text drops the
+  // others): the straight double quote and the low one.
+  static constexpr std::u32string_view kQuotes = U"\"\u201e";
+  return bare.size() == 2 && kQuotes.find(bare.front()) != std::u32string_view::npos &&
+         bare.back() == U'κ' && bare.size() < lowered.size();
+}
+
+// «Τ.Κ.» with a full stop read as a comma («Τ,Κ.:», «Τ.Κ,»): both letters
+// stand, and the label is the postcode's as printed.
+bool postal_label_with_commas(std::u32string_view cell) {
+  const std::u32string lowered = ocr_lower(ocr_latin_to_greek(cell));
+  if (lowered.find(U',') == std::u32string::npos) return false;
+  std::u32string letters(text::rstrip(lowered, U".,:"));
+  std::erase_if(letters, [](char32_t c) { return c == U'.' || c == U','; });
+  return letters == U"τκ";
 }
 
 bool identifier_kind(FindingType kind) {
@@ -245,9 +265,9 @@ void table_row_stage(PageContext& page, const LineState& line) {
   for (std::size_t c = 0; c < cells.size(); ++c) {
     const WordRun& cell = cells[c];
     std::u32string label = label_cell_text(cell);
-    // «Τ.Κ.» whose first full stop OCR reads as an iota («τικ.»).
+    // «Τ.Κ.» as OCR garbles it, or with a comma for a full stop.
     const bool damaged_postal = postal_label_misread(label);
-    if (damaged_postal) label = U"Τ.Κ.";
+    if (damaged_postal || postal_label_with_commas(label)) label = U"Τ.Κ.";
     // The identity card's initials with their middle letter read as alpha
     // («A.A.T.») label the card's number as «Α.Δ.Τ.» does.
     if (page.options.adt && !damaged_postal) {

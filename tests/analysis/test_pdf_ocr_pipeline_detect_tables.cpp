@@ -107,6 +107,21 @@ TEST(TableRowStage, ValueInTheCellBesideItsLabel) {
       {"postcode under its label read with an iota",
        {cell("τικ.", 100, 4), cell("26221", 500, 5)},
        {{FT::POSTAL_CODE, "26221"}}},
+      {"postcode beside its label read with a comma for a full stop",
+       {cell("Τ,Κ.:", 100, 5), cell("41222", 500, 5)},
+       {{FT::POSTAL_CODE, "41222"}}},
+      {"postcode beside its label read in Latin letters, a comma for the last stop",
+       {cell("T.K,", 100, 4), cell("412", 500, 3), cell("22", 546, 2)},
+       {{FT::POSTAL_CODE, "412 22"}}},
+      {"postcode beside its label whose first letter and stop read as a quotation mark",
+       {cell("\"κ.", 100, 3), cell("41222", 500, 5)},
+       {{FT::POSTAL_CODE, "41222"}}},
+      {"a title's abbreviation is no postcode label",
+       {cell("κ.", 100, 2), cell("41222", 500, 5)},
+       {}},
+      {"a quotation mark and a letter without its stop are no postcode label",
+       {cell("\"κ", 100, 2), cell("41222", 500, 5)},
+       {}},
       {"identity card's number beside its initials read with the delta as a Latin A",
        {cell("Α.Μ.Κ.Α.", 100, 8), cell("15124946763", 300, 11), cell("A.A.T.", 700, 6),
         cell("A", 1000, 1), cell("447109", 1020, 6)},
@@ -134,6 +149,35 @@ TEST(TableRowStage, ValueInTheCellBesideItsLabel) {
     line_context_stage(page);
     table_row_stage(page, start_line(page, 0));
     EXPECT_EQ(found(page.results), c.want) << c.name;
+  }
+}
+
+// A postcode label whose full stops OCR read as commas is the label as
+// printed: the postcode beside it is listed as any. One whose letters OCR
+// garbled (an iota for a stop, a quotation mark for the «Τ.») gives it for
+// review.
+TEST(TableRowStage, PostcodeBesideADamagedLabelIsForReviewOnly) {
+  struct Case {
+    const char* label;
+    const char* source;
+  };
+  const Case cases[] = {
+      {"Τ,Κ.:", "regex"},
+      {"Τ.Κ,", "regex"},
+      {"T,K,", "regex"},
+      {"Τ.Κ.:", "regex"},
+      {"τικ.", "label_context_review"},
+      {"\"κ.", "label_context_review"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<OcrWord> words = {cell(c.label, 100, 5), cell("41222", 500, 5)};
+    PageContext page = make_context(words, only({&DetectionOptions::postal_code}), nullptr, 0, {});
+    group_lines(page);
+    line_context_stage(page);
+    table_row_stage(page, start_line(page, 0));
+    ASSERT_EQ(page.results.size(), 1u) << c.label;
+    EXPECT_EQ(page.results[0].finding.text, "41222") << c.label;
+    EXPECT_EQ(page.results[0].finding.source, c.source) << c.label;
   }
 }
 

@@ -575,8 +575,8 @@ constexpr const char* kC9BoxAmountLastColumn =
     "(\"Καθαρό ποσό που καταβλήθηκε\"): not listed (not looked into yet)";
 const std::vector<KnownMiss> kC9FodtApplication = {};
 const std::vector<KnownMiss> kC9FodtApplicationScanned = {
-    {"412 22", "on the scan the postcode alone after \"Τ.Κ.:\" and a tab stop on a line of its own is "
-               "not listed (not looked into yet)"}};
+    {"412 22", "on the scan the label \"Τ.Κ.:\" before the postcode's tab stop is read «\"κ.»: the "
+               "postcode beside it is listed for review only, and left unticked"}};
 const std::vector<KnownMiss> kC9FodtCarSaleScanned = {};
 const std::vector<KnownMiss> kC9RlEarningsStatement = {{"Μαιζώνος 205", kC9BoxStreetLabel},
                                                        {"17.070,57", kC9BoxAmountLastColumn}};
