@@ -307,6 +307,17 @@ bool names_a_service(std::u32string_view line, std::size_t label_pos) {
   return !colon && (after >= line.size() || !text::is_digit(line[after]));
 }
 
+bool numbered_field(std::u32string_view value) {
+  const std::vector<std::u32string> words = text::split(value);
+  if (words.size() < 2 || !text::is_decimal(words.back())) return false;
+  // Supply, issue, account, contract and meter: the numbered fields a bill
+  // prints on one line after its supply's address.
+  static const std::u32string_view nouns[] = {U"παροχησ", U"εκδοσησ", U"λογαριασμου",
+                                              U"συμβασησ", U"συμβολαιου", U"μετρητη"};
+  const std::u32string noun = folded_lower(words[words.size() - 2]);
+  return std::find(std::begin(nouns), std::end(nouns), noun) != std::end(nouns);
+}
+
 bool month_dated(std::u32string_view value) {
   std::vector<std::u32string_view> words;
   std::size_t at = 0;

@@ -128,6 +128,12 @@ bool names_a_service(std::u32string_view line, std::size_t label_pos);
 // date ("28ης Οκτωβρίου 15") keeps its house number.
 bool month_dated(std::u32string_view value);
 
+// Whether the last word of `value` before its closing number is the noun of
+// a bill's or a contract's numbered field, in the genitive ("Αρ. παροχής 4",
+// "Ημ. έκδοσης 04", "λογαριασμού 12"): a field's number or a date's day,
+// never a street and its house number.
+bool numbered_field(std::u32string_view value);
+
 // Whether the street at `start` of `text` follows an address label on its
 // line, or opens its line under a label that ends the line above: the
 // label's own grammar reads that address.

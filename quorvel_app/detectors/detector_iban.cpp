@@ -451,6 +451,10 @@ std::vector<IbanSpan> scanned_iban_spans(std::u32string_view text, bool letters_
         if (value.size() >= IBAN_MAX_LENGTH) break;
         value.push_back(c >= U'a' && c <= U'z' ? c - 32 : c);
         separator_run = 0;
+        // RF is no country's code: "RF" and two check figures open a
+        // creditor reference, a bill's payment code, whose check is an
+        // IBAN's.
+        if (value == U"RF") break;
         if (!shape_re().fullmatch(value)) continue;
         if (value.compare(0, 2, U"GR") == 0 && !greek_re().fullmatch(value)) continue;
         if (p + 1 < text.size() && text::is_alnum(text[p + 1]) &&

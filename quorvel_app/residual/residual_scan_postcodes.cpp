@@ -127,8 +127,9 @@ std::vector<ResidualFinding> street_hits(std::span<const OcrWord> words, int pag
         text += text::to_u32(line[i]->text);
       }
       while (!text.empty() && text.back() == U',') text.pop_back();
-      // A month and its year, or a year after a year's word, is a date.
-      if (context_fields::month_dated(text)) {
+      // A month and its year, or a year after a year's word, is a date; a
+      // bill's field and its number ("Παροχής 4") is no street.
+      if (context_fields::month_dated(text) || context_fields::numbered_field(text)) {
         k = end - 1;
         continue;
       }

@@ -272,6 +272,11 @@ class LineStreets {
     // An abbreviation before the figure is a number's label ("Αρ. 140"):
     // a document's number, no house number.
     if (!prefixed && cores_[number - 1].ends_with(U'.')) return std::nullopt;
+    // A bill's field before the figure ("παροχής 4", "έκδοσης 04"): its
+    // number, no house number.
+    if (context_fields::numbered_field(cores_[number - 1] + U" " + cores_[number])) {
+      return std::nullopt;
+    }
     // A month's name makes a date of it ("Ιουλίου 15"), and so does one
     // after the number ("Τετάρτης 3 Μαΐου").
     if (month || (number + 1 < size() && month_word(cores_[number + 1]))) return std::nullopt;

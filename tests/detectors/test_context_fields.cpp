@@ -183,6 +183,21 @@ TEST(MonthDated, MonthAndYearAreNoStreet) {
   for (const Case& c : cases) EXPECT_EQ(month_dated(u32(c.value)), c.dated) << c.value;
 }
 
+TEST(NumberedField, ABillsFieldAndItsNumberAreNoStreet) {
+  struct Case {
+    const char* value;
+    bool field;
+  };
+  const Case cases[] = {
+      {"Αρ. παροχής 4", true},    {"ΠΑΡΟΧΗΣ 04", true},         {"Ημ. έκδοσης 12", true},
+      {"λογαριασμού 7", true},    {"αριθμός συμβολαίου 31", true}, {"Αρ. μετρητη 5", true},
+      // A street of the same look keeps its number.
+      {"Αρκαδίας 12", false},     {"Παροχής Σταδίου 12", false},  {"Οδός Κηφισίας 4", false},
+      {"παροχής", false},         {"παροχής 4Α", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(numbered_field(u32(c.value)), c.field) << c.value;
+}
+
 // ---------------------------------------------------------------- postcodes
 
 TEST(AddressContextRe, PostcodeAfterACompleteAddress) {

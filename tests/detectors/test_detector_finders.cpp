@@ -69,6 +69,12 @@ TEST(Finders, TableOfExamples) {
       {find_dir_addresses, "dir", "ΔΙΕΥΘΥΝΣΗ ΑΛΛΗΛΟΓΡΑΦΙΑΣ\tΑΡΙΘΜΟΣ ΠΑΡΟΧΗΣ 04\nΛεωφόρου Νίκης 8, 546 21",
        {"Λεωφόρου Νίκης 8"}},
       {find_dir_addresses, "dir", "ΔΙΕΥΘΥΝΣΗ ΚΑΤΟΙΚΙΑΣ\tΑΦΜ 12\nΕρμού 45, 105 63 Αθήνα", {"Ερμού 45"}},
+      // A bill's numbered fields after the supply's address on its line
+      // (the supply's number, the date) are no streets.
+      {find_dir_addresses, "dir",
+       "Διεύθυνση παροχής: Σταδίου 5, Λάρισα · Αρ. παροχής 7 20419 33-01 · Ημ. έκδοσης 12/03/2025",
+       {"Σταδίου 5"}},
+      {find_dir_addresses, "dir", "ΔΙΕΥΘΥΝΣΗ: ΑΡΙΘΜΟΣ ΛΟΓΑΡΙΑΣΜΟΥ 2 Ερμού 45", {"Ερμού 45"}},
       {find_dir_addresses, "dir", "Διεύθυνση «ΙγίουΝικολάυ42Σ Τ.-Κ. μα\n. ΗΑ 102119 3", {}},
       {find_dir_addresses, "dir", "Διεύθυνση\tΤ.Κ.\nΙΡ\t10.42.7.19", {}},
       {find_registry_numbers, "registry", "Α.Μ. ΤΕΕ 12345", {"12345"}},

@@ -190,6 +190,22 @@ TEST(IbanSpansBeforeLetters, AGreekValueEndsWhereTheNextCellsLettersBegin) {
   EXPECT_EQ(iban_spans(t).size(), 2u);
 }
 
+// A bill's payment code (a creditor reference: "RF", two check figures and
+// the reference) passes an IBAN's check, but RF is no country: no span, in
+// either case, grouped or not; an IBAN beside it is still one.
+TEST(IbanSpans, APaymentCodeIsNoIban) {
+  const std::u32string code = U"RF18539007547034";
+  ASSERT_TRUE(iban_checksum_ok(code));  // the look the scan must refuse
+  const std::u32string codes[] = {code, U"RF18 5390 0754 7034", U"rf18 5390 0754 7034",
+                                  u32("Κωδικός πληρωμής RF18 5390 0754 7034 · Λήξη")};
+  for (const std::u32string& t : codes) {
+    EXPECT_TRUE(iban_spans(t).empty()) << text::to_utf8(t);
+    EXPECT_TRUE(iban_spans_before_letters(t).empty()) << text::to_utf8(t);
+  }
+  expect_one(u32("RF18 5390 0754 7034 · IBAN "), GR, u32(" Πάτρα"));
+  expect_one(u32("Κωδικός RF18539007547034, IBAN "), DE, U"");
+}
+
 // A 0 that OCR reads as a letter where the IBAN must hold a digit.
 TEST(IbanOcrDigits, ZerosReadAsLettersWhereADigitBelongs) {
   struct Case {

@@ -182,6 +182,16 @@ TEST(StreetHits, AStreetInTheCellBeforeItsRowsPaintedPostcodeIsAnAlert) {
        {word("Μάιος", 200, 100, 30, 1), word("3", 234, 100, 6, 1)},
        {code},
        {}},
+      // A bill's numbered field is no street: the supply's number, and the
+      // issue's day of a date read apart from its month.
+      {"a bill's field and its number",
+       {word("Παροχής", 200, 100, 40, 1), word("4", 244, 100, 6, 1)},
+       {code},
+       {}},
+      {"an issue's day",
+       {word("ΕΚΔΟΣΗΣ", 196, 100, 44, 1), word("12", 244, 100, 12, 1)},
+       {code},
+       {}},
       {"a year after a year's word",
        {word("ΕΙΣΦΟΡΩΝ", 160, 100, 50, 1), word("ΕΤΟΥΣ", 214, 100, 36, 1),
         word("2025", 254, 100, 24, 1)},

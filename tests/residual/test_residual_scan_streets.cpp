@@ -201,6 +201,9 @@ TEST(StreetNumberHits, AWordAndAFigureThatIsNoStreetIsNone) {
       {"an item and its size", run({"Ψυγειοκαταψύκτης", "350"}, 40, 1)},
       {"an item, its kind and its power", run({"Φορτιστής", "USB-C", "65W"}, 40, 1)},
       {"a street and its number alone beside paint", run({"Παπαναστασίου", "40"}, 40, 1)},
+      {"a bill's supply number, its figures read as a postcode's",
+       run({"Παροχής", "4", "31572", "Τρίπολη"}, 40, 1)},
+      {"an issue's day", run({"ΕΚΔΟΣΗΣ", "12"}, 40, 1)},
       {"a town before a comma, then a road's kind",
        run({"Θεσσαλονίκης,", "Οδός", "12,", "Τ.Κ."}, 40, 1)},
   };
