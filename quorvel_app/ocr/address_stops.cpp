@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/ink_levels.h"
@@ -109,9 +110,11 @@ bool side_by_side(const OcrWord& a, const OcrWord& b, const OcrWord& piece,
 }
 
 // The blank between the two boxes holds a dot that the engine did not
-// read: its ink, one small mark low on the line. Unless `comma_too`, a mark
-// hung under the baseline (the lower of the two words' feet with no
-// descent) is a comma, and no dot.
+// read: its ink, one small mark low on the line. Ink that runs from a side
+// of the blank higher than such a mark is the edge of a letter beside it,
+// blurred past the engine's box, and no part of the mark. Unless
+// `comma_too`, a mark hung under the baseline (the lower of the two words'
+// feet with no descent) is a comma, and no dot.
 bool dot_between(const Image& image, const OcrWord& a, const OcrWord& b, std::uint8_t level,
                  bool comma_too) {
   const double gap = b.left - right(a);
@@ -123,22 +126,61 @@ bool dot_between(const Image& image, const OcrWord& a, const OcrWord& b, std::ui
   const int x1 = std::min(image.width(), static_cast<int>(std::floor(b.left)));
   const int y0 = std::max(0, static_cast<int>(std::floor(top)));
   const int y1 = std::min(image.height(), static_cast<int>(std::ceil(top + band)));
+  if (x1 <= x0 || y1 <= y0) return false;
+  const int w = x1 - x0;
+  const int h = y1 - y0;
+  const double most = kMostMarkShare * shorter;
+  // 1: ink, 2: ink of a letter's edge, 3: ink being gathered, 4: ink of a
+  // mark at a side.
+  std::vector<std::uint8_t> mask(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  const auto at = [&](int x, int y) -> std::uint8_t& {
+    return mask[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+  };
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* px = image.row(y0 + y) + static_cast<std::size_t>(x0) * image.channels();
+    for (int x = 0; x < w; ++x, px += image.channels()) {
+      if (darkest_channel(px, image.channels()) < level) at(x, y) = 1;
+    }
+  }
+  // Each patch of ink that touches a side of the blank, eight neighbours
+  // joined: taller than a mark, it is a letter's edge.
+  for (int side : {0, w - 1}) {
+    for (int y = 0; y < h; ++y) {
+      if (at(side, y) != 1) continue;
+      std::vector<std::pair<int, int>> patch{{side, y}};
+      at(side, y) = 3;
+      int patch_y0 = y, patch_y1 = y;
+      for (std::size_t k = 0; k < patch.size(); ++k) {
+        const auto [px, py] = patch[k];
+        patch_y0 = std::min(patch_y0, py);
+        patch_y1 = std::max(patch_y1, py);
+        for (int dy = -1; dy <= 1; ++dy) {
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = px + dx, ny = py + dy;
+            if (nx < 0 || nx >= w || ny < 0 || ny >= h || at(nx, ny) != 1) continue;
+            at(nx, ny) = 3;
+            patch.emplace_back(nx, ny);
+          }
+        }
+      }
+      const std::uint8_t mark = patch_y1 - patch_y0 + 1 > most ? 2 : 4;
+      for (const auto& [px, py] : patch) at(px, py) = mark;
+    }
+  }
   int ink = 0;
   int ink_x0 = INT_MAX, ink_x1 = -1, ink_y0 = INT_MAX, ink_y1 = -1;
-  for (int y = y0; y < y1; ++y) {
-    const std::uint8_t* px = image.row(y) + static_cast<std::size_t>(x0) * image.channels();
-    for (int x = x0; x < x1; ++x, px += image.channels()) {
-      if (darkest_channel(px, image.channels()) >= level) continue;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (at(x, y) != 1 && at(x, y) != 4) continue;
       ++ink;
-      ink_x0 = std::min(ink_x0, x);
-      ink_x1 = std::max(ink_x1, x);
-      ink_y0 = std::min(ink_y0, y);
-      ink_y1 = std::max(ink_y1, y);
+      ink_x0 = std::min(ink_x0, x0 + x);
+      ink_x1 = std::max(ink_x1, x0 + x);
+      ink_y0 = std::min(ink_y0, y0 + y);
+      ink_y1 = std::max(ink_y1, y0 + y);
     }
   }
   if (ink < 2) return false;
   if (!comma_too && ink_y1 >= std::min(bottom(a), bottom(b)) + 1) return false;
-  const double most = kMostMarkShare * shorter;
   return ink_x1 - ink_x0 + 1 <= most && ink_y1 - ink_y0 + 1 <= most &&
          ink_y0 > top + kMarkTopShare * band && ink_y1 + 1 >= top + kMarkFootShare * band;
 }

@@ -37,7 +37,9 @@ namespace quorvel {
 // height wide, holds ink darker than `level` only as one small mark low on
 // the line: two pixels or more, at most 0.4 of the shorter's height tall
 // and wide, its top below 0.4 of the two boxes' height and its foot at 0.6
-// of it or lower), or was read as a sign at the cut ("."
+// of it or lower; a patch of ink that runs from a side of the blank and is
+// taller than that is a letter's edge blurred past its word's box, and
+// left out), or was read as a sign at the cut ("."
 // or "," or a middle dot that ends the first word, or a full stop that
 // opens the second) with less than a quarter of the shorter's height of
 // blank after it. The joined word reads the two texts with one full stop

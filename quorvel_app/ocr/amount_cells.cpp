@@ -20,6 +20,9 @@ constexpr std::size_t kColumnAmounts = 3;
 // How far above the column's first amount or below its last a garbled cell
 // may stand, in the column's cell height.
 constexpr double kBeyondColumnHeights = 3.0;
+// A word at least this many times the page's ordinary word height is
+// printed large.
+constexpr double kLargePrint = 1.5;
 
 // A word no taller than this many of the column's cell height is a flat
 // stroke, no glyph.
@@ -586,7 +589,8 @@ std::vector<OcrWord> reread_lost_comma_cells(const Image& image, std::vector<Ocr
     }
   }
   std::erase_if(columns, [](const auto& column) { return column.size() < kColumnAmounts; });
-  if (columns.empty()) return words;
+  if (words.empty()) return words;
+  const double ordinary = ordinary_height(words);
   std::size_t reread = 0;
   for (OcrWord& word : words) {
     if (reread == MOST_AMOUNT_CELL_REREADS) break;
@@ -610,7 +614,10 @@ std::vector<OcrWord> reread_lost_comma_cells(const Image& image, std::vector<Ocr
              word.top + word.height >= top - kBeyondColumnHeights * height &&
              word.top <= bottom + kBeyondColumnHeights * height;
     });
-    if (!in_column) continue;
+    // A sum printed large on its own (a bill's amount due in its head box)
+    // stands in no column.
+    const bool large = word.height >= kLargePrint * ordinary;
+    if (!in_column && !large) continue;
     ++reread;
     const auto value = amount_of_readings(*figures, crop_texts(image, word, read));
     if (!value || figures_of(*value) != *figures) continue;

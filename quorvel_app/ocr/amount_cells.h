@@ -138,6 +138,9 @@ std::optional<std::u32string> figures_before_euro_letters(std::u32string_view wo
 // their line, the signs' right edges within half their height of one
 // another; the cell's right edge lies within one height of the signs', no
 // more than three heights above the column's first row or below its last.
+// A cell printed large, its box one and a half times the page's ordinary
+// word height (ordinary_height) or taller, is read again outside any column
+// too: a bill's sum due set large in its head box ("5961ε" for 59,61 €).
 // Where the crop readings decide one amount whose figures are the cell's
 // (amount_of_readings), the word keeps its box and reads that amount with
 // the letters of its sign after it ("9,60ε"); every other word is left as

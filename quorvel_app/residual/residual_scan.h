@@ -364,6 +364,9 @@ bool whole_label_lexicon_word(std::u32string_view folded);
 // A whole word of the lexicon of five letters or more with one of its
 // letters misread by a scan ("emall" for "email"): the same length, one
 // letter other. Shorter words are too near too many values to tell apart.
+// A Latin letter where the word has a Greek letter that folding keeps
+// ("ioannina" against Ιωάννινα, folded "iωannina") is the word spelt in
+// Latin letters, as e-mail addresses spell Greek words, not a misread.
 bool misread_label_lexicon_word(std::u32string_view folded);
 
 // The readings of an OCR page of the output that hold a substantial part of

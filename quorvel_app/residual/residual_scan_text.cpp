@@ -430,8 +430,13 @@ bool misread_label_lexicon_word(std::u32string_view folded) {
   return std::any_of(label_words().begin(), label_words().end(), [&](const std::u32string& w) {
     if (w.size() != folded.size()) return false;
     std::size_t other = 0;
-    for (std::size_t i = 0; i < w.size() && other < 2; ++i) other += w[i] != folded[i];
-    return other == 1;
+    bool spelt = false;
+    for (std::size_t i = 0; i < w.size() && other < 2; ++i) {
+      if (w[i] == folded[i]) continue;
+      ++other;
+      spelt = w[i] > 0x7f && folded[i] <= 0x7f;
+    }
+    return other == 1 && !spelt;
   });
 }
 

@@ -500,8 +500,8 @@ const std::vector<KnownMiss> kC6RlCardStatementOutlined = {
     {"06/11/2025",
      "the day of issue right-aligned after its grey label at the head's right: listed, but part "
      "of its ink is left beside the paint on the outlined page (the scan's is covered)"}};
-// What the club's register, the bakery's payroll, the phone bill and the
-// refund notice still leave unlisted or readable, with why.
+// What the club's register and the bakery's payroll still leave unlisted
+// or readable, with why.
 constexpr const char* kC8WrappedAddressOnScan =
     "on the scan, a home address in a cell that wraps after the postcode or after the street's "
     "comma: the text page lists its street and postcode, the scan's read of the cell does not "
@@ -528,17 +528,6 @@ const std::vector<KnownMiss> kC8CalcShopPayrollScanned = {
 constexpr const char* kC8PayrollPass =
     "the verification's read gives the short surname in Latin look-alikes (\"PANTH\") as well, no "
     "name to its rules, and passes the copy";
-const std::vector<KnownMiss> kC8RlMobileBillScanned = {
-    {"59,61 €", "on the scan, the amount due in large bold figures in the grey box at the right: "
-                "the figures are listed (the grey band's are painted), but about half the box's "
-                "ink is left readable"}};
-const std::vector<KnownMiss> kC8RlTaxRefundScanned = {
-    {"ioannina.epistrofes@aade.gr",
-     "on the scan, the grey contact line's e-mail after the phone and a comma is listed from "
-     "its dot on (\"epistrofes@aade.gr\"): the part before the dot is left readable"}};
-constexpr const char* kC8RefundMailPass =
-    "the verification's read of the copy does not hold the e-mail's first part as a value of "
-    "its own, and passes the copy";
 constexpr const char* kC6OutlinedPass =
     "the verification's read of the copy holds no figure of the day of issue, only ink at the "
     "paint's edge, and passes the copy";
@@ -1234,10 +1223,9 @@ INSTANTIATE_TEST_SUITE_P(
                           "c8_calc_shop_payroll.pdf", true, {}, kC8PayrollPass},
                  Document{"c8_fodt_service_certificate_scanned.pdf", true, {}, "c8_fodt_service_certificate.pdf",
                           true},
-                 Document{"c8_rl_mobile_bill_scanned.pdf", true, kC8RlMobileBillScanned, "c8_rl_mobile_bill.pdf",
+                 Document{"c8_rl_mobile_bill_scanned.pdf", true, {}, "c8_rl_mobile_bill.pdf",
                           true},
-                 Document{"c8_rl_tax_refund_scanned.pdf", true, kC8RlTaxRefundScanned, "c8_rl_tax_refund.pdf",
-                          true, {}, kC8RefundMailPass},
+                 Document{"c8_rl_tax_refund_scanned.pdf", true, {}, "c8_rl_tax_refund.pdf", true},
                  Document{"c8_wp_hospital_receipt_scanned.pdf", true, {}, "c8_wp_hospital_receipt.pdf", true},
                  // The c9_ documents' scans.
                  Document{"c9_calc_card_statement_scanned.pdf", true, {}, "c9_calc_card_statement.pdf", true},

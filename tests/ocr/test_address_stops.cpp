@@ -29,6 +29,8 @@ constexpr Mark kHyphen{1, -8, 8, -6};     // a hyphen at the letters' middle
 constexpr Mark kMiddleDot{3, -8, 6, -5};  // a separator's middle dot
 constexpr Mark kStem{3, -15, 5, 0};       // a letter's stem the engine left out
 constexpr Mark kComma{3, -3, 5, 2};       // a comma hung under the baseline
+constexpr Mark kEdge{0, -12, 1, 0};       // a letter's blurred edge past its box
+constexpr Mark kDotAtSide{0, -3, 3, 0};   // a full stop against the first word's box
 
 // Two words of a scan's small print at 200 DPI (boxes as the engine gives
 // them for a grey foot of 8 pt), the first `first_height` tall on the
@@ -42,6 +44,7 @@ struct Pair {
   double first_height = 16;
   LineKey second_line = kLine;
   bool rule_between = false;
+  std::optional<Mark> edge = std::nullopt;  // more ink in the blank
 };
 
 struct Line {
@@ -62,9 +65,10 @@ Line line_of(const Pair& p) {
       ocr_word(p.second, gap_at + p.gap, 58, 8.0 * std::string(p.second).size(), 21, p.second_line);
   second.edge_before = p.rule_between;
   line.words.push_back(second);
-  if (p.mark) {
-    line.image.fill_rect(gap_at + p.mark->x0, kBaseline + p.mark->y0, gap_at + p.mark->x1,
-                         kBaseline + p.mark->y1, kGrey);
+  for (const std::optional<Mark>& m : {p.mark, p.edge}) {
+    if (!m) continue;
+    line.image.fill_rect(gap_at + m->x0, kBaseline + m->y0, gap_at + m->x1, kBaseline + m->y1,
+                         kGrey);
   }
   return line;
 }
@@ -96,6 +100,16 @@ TEST(AddressStops, APieceOfTheLocalPartCutAtItsStopIsJoined) {
       {"a comma the engine dropped",
        {"loans", "chalkida@bank.gr", kComma},
        "loans.chalkida@bank.gr"},
+      // The first word's last letter blurred a pixel past its box: its
+      // edge runs the letters' height from the blank's side.
+      {"a dot beside a letter's edge",
+       {"ioannina", "epistrofes@aade.gr", kDot, 11, 11, kLine, false, kEdge},
+       "ioannina.epistrofes@aade.gr"},
+      {"a dot against the first word's box",
+       {"loans", "chalkida@bank.gr", kDotAtSide},
+       "loans.chalkida@bank.gr"},
+      {"a letter's edge alone", {"loans", "chalkida@bank.gr", std::nullopt, 9, 16, kLine, false, kEdge},
+       nullptr},
       // A word space before an address holds no ink: a sentence's word
       // ("at"), a label ("Email") stays a word of its own.
       {"a word space", {"at", "john.miller@example.com", std::nullopt}, nullptr},

@@ -388,5 +388,44 @@ TEST(RereadLostCommaCells, WordsStayOutsideAPricedColumnOrWhereTheCropsReadNoSuc
   }
 }
 
+// A bill's head: the customer's lines in ordinary print, 20 pixels high,
+// and the sum due on its own in a box at the right, read as one word
+// `height` high whose comma was lost before its sign.
+std::vector<OcrWord> bill_head(double height) {
+  return {W("ΠΑΝΑΓΙΩΤΑ", 180, 317, 177, 20, {1, 1, 1}), W("Ποσό", 1089, 327, 54, 20, {1, 1, 1}),
+          W("Ναυάρχου", 181, 355, 129, 20, {1, 1, 2}), W("57", 518, 358, 30, 20, {1, 1, 2}),
+          W("5961ε", 1364, 368, 146, height, {1, 1, 2}), W("ΠΑΤΡΑ", 291, 396, 84, 20, {1, 1, 3})};
+}
+
+TEST(RereadLostCommaCells, ASumPrintedLargeOnItsOwnTakesTheAmountItsCropsRead) {
+  const Image img = white(1600, 600);
+  const struct {
+    const char* what;
+    double height;
+    std::vector<std::vector<fixtures::CropWord>> readings;
+    const char* text;  // the large word's text after the read
+    std::size_t calls;
+  } cases[] = {
+      {"half as tall again as the page's print", 32, {{"59,61", "€"}, {"59,61€"}}, "59,61ε", 2},
+      {"just half as tall again", 30, {{"59,61", "€"}, {"59,61€"}}, "59,61ε", 2},
+      {"a little taller than the page's print", 28, {{"59,61", "€"}, {"59,61€"}}, "5961ε", 0},
+      {"the crops read other figures", 32, {{"596,10"}, {"596,10"}}, "5961ε", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<OcrWord> words = bill_head(c.height);
+    FakeCropReader fake;
+    fake.readings = c.readings;
+    const std::vector<OcrWord> out = reread_lost_comma_cells(img, words, fake.reader());
+    EXPECT_EQ(fake.calls, c.calls);
+    ASSERT_EQ(out.size(), words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      OcrWord expected = words[i];
+      if (i == 4) expected.text = c.text;
+      EXPECT_EQ(out[i], expected);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvel::amount_cells

@@ -86,6 +86,11 @@ TEST_F(EmailPieceHits, APieceOfThePaintedAddressBesideItsPaintIsAnAlert) {
       {"a label before the address", {word("Email", 270, 27)}, {email}, {}},
       {"a label with its colon", {word("E-mail:", 262, 35)}, {email}, {}},
       {"a label with a letter misread", {word("e-mall", 266, 31)}, {email}, {}},
+      // A town of the lexicon as an address spells it, its omega an o.
+      {"a lexicon word spelt in Latin letters",
+       {word("ioannina", 256, 42)},
+       {email},
+       {"ioannina email_piece_beside_paint"}},
       {"a piece two letters off a label",
        {word("e-mbll", 266, 31)},
        {email},
