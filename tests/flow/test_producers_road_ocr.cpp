@@ -567,12 +567,6 @@ const std::vector<KnownMiss> kC7CalcTimesheetScanned = {
     {"ΓΚΙΟΥΛΕΚΑ", kC7CondensedCapitalsMisread}};
 
 // What the c9_ documents still leave unlisted or readable, with why.
-constexpr const char* kC9BoxStreetLabel =
-    "a street in a ruled box under the small label \"Οδός - αριθμός\": the label is taken as no "
-    "address label for the box's value";
-constexpr const char* kC9BoxAmountLastColumn =
-    "an amount in the right-most box of a row of ruled boxes under a small label of several words "
-    "(\"Καθαρό ποσό που καταβλήθηκε\"): not listed (not looked into yet)";
 constexpr const char* kC9SignatureNameByWord =
     "the name under the signature line (a given name the lexicon lacks) is painted word by word as "
     "the repeats of the capitals on the label lines, but not listed whole";
@@ -585,14 +579,6 @@ const std::vector<KnownMiss> kC9FodtCarSaleScanned = {
                   "open the next: the two are not joined over the break"},
     {"ΑΒ 193746", "on the scan the ΑΔΤ's letters end a line of the justified paragraph and its figures "
                   "open the next: the two are not joined over the break"}};
-const std::vector<KnownMiss> kC9RlEarningsStatement = {{"Μαιζώνος 205", kC9BoxStreetLabel},
-                                                       {"17.070,57", kC9BoxAmountLastColumn}};
-const std::vector<KnownMiss> kC9RlEarningsStatementScanned = {
-    {"Μαιζώνος 205", kC9BoxStreetLabel},
-    {"262 22", "on the scan the postcode alone in its box under the small label \"Τ.Κ.\" is not "
-               "listed (not looked into yet)"},
-    {"19.254,28", kC9BoxAmountLastColumn},
-    {"17.070,57", kC9BoxAmountLastColumn}};
 constexpr const char* kC9FlatOwnerSurnameMisread =
     "on the scan a surname of the owners' column is read in Latin look-alikes (\"AAeEfovu\" for "
     "\"Αλεξίου\", \"MntoonovAou\") or not at all: the given name is listed alone, and the surname "
@@ -849,7 +835,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"c9_calc_building_charges.pdf", true},
                       Document{"c9_fodt_application.pdf", true, kC9FodtApplication},
                       Document{"c9_fodt_car_sale.pdf", true},
-                      Document{"c9_rl_earnings_statement.pdf", true, kC9RlEarningsStatement},
+                      Document{"c9_rl_earnings_statement.pdf", true},
                       Document{"c9_wp_power_bill.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
@@ -1254,8 +1240,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "c9_fodt_application.pdf", true},
                  Document{"c9_fodt_car_sale_scanned.pdf", true, kC9FodtCarSaleScanned, "c9_fodt_car_sale.pdf",
                           true},
-                 Document{"c9_rl_earnings_statement_scanned.pdf", true, kC9RlEarningsStatementScanned,
-                          "c9_rl_earnings_statement.pdf", true},
+                 Document{"c9_rl_earnings_statement_scanned.pdf", true, {}, "c9_rl_earnings_statement.pdf", true},
                  Document{"c9_wp_power_bill_scanned.pdf", true, {}, "c9_wp_power_bill.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
