@@ -258,6 +258,14 @@ void street_on_its_row_stage(PageContext& page);
 // row's words), with its own words' boxes; a postcode already listed there
 // is left alone.
 void postcode_after_address_stage(PageContext& page);
+// The street under its label: a cell that is an address label alone
+// ("Οδός - αριθμός", "Οδός και αριθμός", "Διεύθυνση κατοικίας", the
+// lexicon's labels of an address) over a cell of the row right under it,
+// left edges within a height, that is a street and its number whole
+// ("Μαιζώνος 205", "Ανδρέα Λόντου 33"), as a text page reads a label over
+// its value; the value ends at its cell's edge. A street already listed
+// there is left alone.
+void street_under_label_stage(PageContext& page);
 // The postcode under its label: a cell that is a postcode label alone
 // ("Τ.Κ.", "Ταχ. Κώδικας", also read in Latin look-alikes) over a cell of
 // the row right under it, left edges within a height, that is a postcode

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "analysis/pdf_ocr_pipeline_detect_internal.h"
+#include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/name_matching.h"
 #include "ocr/identifier_cells.h"
@@ -529,7 +530,38 @@ bool name_label_cell(std::u32string_view text) {
   return false;
 }
 
+// A street and its number as a cell holds them whole: one to four words of
+// letters, the first a capital's of three letters or more, then a house
+// number of one to three figures, a letter after it or none.
+const Regex& street_and_number_re() {
+  static const Regex re(U"\\p{Lu}[\\p{L}'.]{2,}(?:[ -]\\p{L}[\\p{L}'.]*){0,3} [0-9]{1,3}\\p{L}?");
+  return re;
+}
+
 }  // namespace
+
+void street_under_label_stage(PageContext& page) {
+  if (!page.options.address) return;
+  std::vector<OcrFinding> added;
+  const auto listed = [&](const Box& box) {
+    const auto meets = [&](const OcrFinding& f) {
+      return f.finding.type == FindingType::ADDRESS && boxes_meet(f.box, box);
+    };
+    return std::any_of(page.results.begin(), page.results.end(), meets) ||
+           std::any_of(added.begin(), added.end(), meets);
+  };
+  each_cell(page, [&](std::span<const OcrWord> cell) {
+    if (cell.size() > 4) return;
+    const LabelRecordPtr label = label_record(line_text_with_offsets(cell).text);
+    if (label == nullptr || label->type != "ADDRESS") return;
+    const std::span<const OcrWord> value = cell_under(page, cell);
+    if (value.empty() || value.size() > 5) return;
+    const std::u32string text = line_text_with_offsets(value).text;
+    if (!street_and_number_re().fullmatch(text) || listed(union_box(value, 0))) return;
+    added.push_back(span_finding(regex_finding(FindingType::ADDRESS, text, page.page_number), value));
+  });
+  page.results.insert(page.results.end(), added.begin(), added.end());
+}
 
 void postcode_under_label_stage(PageContext& page) {
   if (!page.options.postal_code) return;

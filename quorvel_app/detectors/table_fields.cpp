@@ -135,6 +135,13 @@ bool rule_noise(std::u32string_view text) {
   });
 }
 
+// One dash alone: a hyphen-minus, a hyphen, a figure, en or em dash or a
+// minus sign.
+bool lone_dash(std::u32string_view text) {
+  return text.size() == 1 && (text[0] == U'-' || (text[0] >= U'\u2010' && text[0] <= U'\u2014') ||
+                              text[0] == U'\u2212');
+}
+
 // A row of a table's rules alone: each word rule marks (rule_noise) or a
 // sliver under a quarter of the height unit h tall, as OCR reads the
 // stroke of a rule between two rows as letters ("τος" one pixel high).
@@ -245,13 +252,20 @@ bool misread_iban(std::u32string_view word) {
 std::vector<Indices> line_groups(std::span<const FieldToken> tokens,
                                  std::span<const std::size_t> row, double h) {
   std::vector<Indices> groups;
+  // Where the run so far ends: its last word, or a dash a word space after
+  // it that sets two words of one heading apart ("Οδός - αριθμός"); the
+  // dash is no word of the heading.
+  double run_end = 0;
   for (std::size_t i : row) {
-    if (rule_noise(tokens[i].text)) continue;
-    if (groups.empty() ||
-        box_of(tokens, i)[0] - box_of(tokens, groups.back().back())[2] > 0.9 * h) {
-      groups.emplace_back();
+    const RowBox& b = box_of(tokens, i);
+    if (rule_noise(tokens[i].text)) {
+      if (!groups.empty() && lone_dash(tokens[i].text) && b[0] - run_end <= 0.9 * h)
+        run_end = b[2];
+      continue;
     }
+    if (groups.empty() || b[0] - run_end > 0.9 * h) groups.emplace_back();
     groups.back().push_back(i);
+    run_end = b[2];
   }
   const auto known = [&](const Indices& words) { return label_record(heading_text(tokens, {words})) != nullptr; };
   const auto gap = [&](std::size_t a, std::size_t b) { return box_of(tokens, b)[0] - box_of(tokens, a)[2]; };

@@ -39,6 +39,14 @@ const Regex& label_separator_re() {
   return re;
 }
 
+// One dash between two words with blanks on both sides ("Οδός - αριθμός"),
+// as a form sets the two words of one label apart. Group 1 the dash.
+const Regex& spaced_dash_re() {
+  static const Regex re(
+      "(?<=\\w)\\s+([-\\x{2010}\\x{2011}\\x{2012}\\x{2013}\\x{2014}\\x{2212}])\\s+(?=\\w)");
+  return re;
+}
+
 const Regex& whitespace_run_re() {
   static const Regex re("\\s+");
   return re;
@@ -145,6 +153,13 @@ std::vector<std::u32string> stroke_variants(std::u32string_view word) {
 
 LabelRecordPtr label_record(std::u32string_view value) {
   if (LabelRecordPtr direct = indexed(value)) return direct;
+  // Two words of a label a spaced dash apart are the label of the two
+  // joined by the dash ("Οδός - αριθμός" as "Οδός-Αριθμός").
+  const std::u32string closed =
+      spaced_dash_re().sub(value, [](const Match& m) { return std::u32string(m.group(1)); });
+  if (closed.size() != value.size()) {
+    if (LabelRecordPtr joined = indexed(closed)) return joined;
+  }
   const std::optional<Match> m = bilingual_re().fullmatch(text::strip(value));
   if (!m) return nullptr;
   const LabelRecordPtr left = indexed(m->group(1));

@@ -88,18 +88,29 @@ bool qualified_payroll_heading(std::u32string_view raw) {
   return !VALUATION_CONFLICT().search(key) && !IDENTIFIER_HEADER().search(key);
 }
 
-// The heading of an amount with one or two words of what it pays or
-// whose it is after it ("Ποσό πληρωμής", "Ποσό προς απόδοση"): words of
-// letters alone that name no other kind of figure (a rate, a date, a code)
-// and are no amount written in words.
+// The heading of an amount with words of what it pays or whose it is
+// around the amount's word, two to four words in all ("Ποσό πληρωμής",
+// "Ποσό προς απόδοση", "Καθαρό φορολογητέο ποσό", "Καθαρό ποσό που
+// καταβλήθηκε"), or a payroll's deductions or tax after one word that says
+// which ("Παρακρατηθείς φόρος"): words of letters alone that name no other
+// kind of figure (a rate, a date, a code) and are no amount written in
+// words.
 bool qualified_amount_heading(std::u32string_view raw) {
+  static const KeySet payroll = [] {
+    KeySet keys;
+    for (const char32_t* k : {U"Κρατήσεις", U"Εισφορές", U"Φόρος"}) keys.insert(fold(k));
+    return keys;
+  }();
   const std::u32string key = fold(raw);
   const std::vector<std::u32string> parts = text::split(key);
-  if (parts.size() < 2 || parts.size() > 3 || parts[0] != U"ποσο") return false;
-  for (std::size_t k = 1; k < parts.size(); ++k) {
+  if (parts.size() < 2 || parts.size() > 4) return false;
+  const bool amount = std::find(parts.begin(), parts.end(), U"ποσο") != parts.end();
+  const bool deduction = parts.size() == 2 && payroll.contains(parts[1]);
+  if (!amount && !deduction) return false;
+  for (const std::u32string& part : parts) {
     // An amount written in words under the heading is no word of it.
-    if (!std::all_of(parts[k].begin(), parts[k].end(), [](char32_t c) { return text::is_alpha(c); }) ||
-        WORDS().contains(parts[k])) {
+    if (!std::all_of(part.begin(), part.end(), [](char32_t c) { return text::is_alpha(c); }) ||
+        WORDS().contains(part)) {
       return false;
     }
   }

@@ -577,6 +577,46 @@ TEST(StreetOnItsRowStage, AHouseNumberOnALineOfItsOwn) {
   }
 }
 
+// A form's boxes, a small label at the top of each and its value under it:
+// the street and its number under an address label is an address, as far
+// as its box's edge; a value that is no street, a label of another kind and
+// a street in the next box are none.
+TEST(StreetUnderLabelStage, TheStreetInTheLabelsOwnBox) {
+  struct Case {
+    const char* name;
+    Runs labels;
+    Runs values;
+    Found found;
+  } cases[] = {
+      {"the street under its label", {{"Οδός - αριθμός", 100}, {"Τ.Κ.", 600}},
+       {{"Μαιζώνος 205", 100}, {"262 22", 600}}, {{FindingType::ADDRESS, "Μαιζώνος 205"}}},
+      {"a label of two words", {{"Διεύθυνση κατοικίας", 100}}, {{"Ανδρέα Λόντου 33", 100}},
+       {{FindingType::ADDRESS, "Ανδρέα Λόντου 33"}}},
+      {"the next box's street stays its own", {{"Οδός - αριθμός", 100}, {"Τηλέφωνο", 600}},
+       {{"Μαιζώνος 205", 100}, {"Κορίνθου 12", 600}}, {{FindingType::ADDRESS, "Μαιζώνος 205"}}},
+      {"no street and number", {{"Οδός - αριθμός", 100}}, {{"ΤΕΧΝΙΚΗ ΘΕΡΜΑΝΣΗΣ", 100}}, {}},
+      {"a label of another kind", {{"Επωνυμία", 100}}, {{"Μαιζώνος 205", 100}}, {}},
+      {"the street under the next box's label", {{"Οδός - αριθμός", 100}, {"Τηλέφωνο", 600}},
+       {{"Μαιζώνος 205", 600}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageContext page = lines_ready(two_rows(c.labels, c.values), only({&DetectionOptions::address}));
+    street_under_label_stage(page);
+    EXPECT_EQ(found(page.results), c.found);
+  }
+  // A street a stage listed before is left alone.
+  PageContext page = lines_ready(two_rows({{"Οδός - αριθμός", 100}}, {{"Μαιζώνος 205", 100}}),
+                                 only({&DetectionOptions::address}));
+  street_under_label_stage(page);
+  street_under_label_stage(page);
+  EXPECT_EQ(page.results.size(), 1u);
+  PageContext off = lines_ready(two_rows({{"Οδός - αριθμός", 100}}, {{"Μαιζώνος 205", 100}}),
+                                only({&DetectionOptions::names}));
+  street_under_label_stage(off);
+  EXPECT_TRUE(off.results.empty()) << "the address switch is off";
+}
+
 // A label cell and its value cell of a form scanned (a spreadsheet's label
 // column, a tab stop): the label's letters read taller than the value's
 // figures (the stroke of «Φ» above and below the line), the two a column's

@@ -408,6 +408,36 @@ TEST(TableHeaders, HeightUnitAndLastEdge) {
   EXPECT_DOUBLE_EQ(close->edges.back(), 132.5 + 11);
 }
 
+// A dash a word space from the words on both sides of it sets two words of
+// one heading apart ("Οδός - αριθμός", the lexicon's "Οδός Αριθμός"); a dash
+// farther off joins nothing, and two headings of their own a dash apart stay
+// two.
+TEST(TableHeaders, ASpacedDashSetsTwoWordsOfOneHeadingApart) {
+  struct Case {
+    const char* what;
+    std::vector<Word> first;
+    std::vector<std::optional<std::string>> kinds;  // empty: no header
+  };
+  const std::vector<Case> cases = {
+      {"a word space on both sides", words("Οδός - αριθμός", 100), {"ADDRESS", "POSTAL_CODE"}},
+      {"an en dash", words("Οδός \u2013 αριθμός", 100), {"ADDRESS", "POSTAL_CODE"}},
+      {"the dash a column's gap from the street's word",
+       cat({at("Οδός", 100), at("-", 136), at("αριθμός", 146)}),
+       {}},
+      {"two headings a dash apart", words("Ονοματεπώνυμο - Επωνυμία", 40),
+       {"NAME", "COMPANY_NAME", "POSTAL_CODE"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<Header> header = header_of(cat({c.first, words("Τ.Κ.", 300)}));
+    ASSERT_EQ(header.has_value(), !c.kinds.empty());
+    if (!header) continue;
+    std::vector<std::optional<std::string>> kinds;
+    for (const Column& column : header->columns) kinds.push_back(column.kind);
+    EXPECT_EQ(kinds, c.kinds);
+  }
+}
+
 // ---------------------------------------------------------------- cell values
 
 TEST(TableCellValues, Name) {

@@ -556,25 +556,11 @@ const std::vector<KnownMiss> kC7CalcTimesheetScanned = {
     {"ΓΚΙΟΥΛΕΚΑ", kC7CondensedCapitalsMisread}};
 
 // What the c9_ documents still leave unlisted or readable, with why.
-constexpr const char* kC9BoxStreetLabel =
-    "a street in a ruled box under the small label \"Οδός - αριθμός\": the label is taken as no "
-    "address label for the box's value";
-constexpr const char* kC9BoxAmountLastColumn =
-    "an amount in the right-most box of a row of ruled boxes under a small label of several words "
-    "(\"Καθαρό ποσό που καταβλήθηκε\"): not listed (not looked into yet)";
 const std::vector<KnownMiss> kC9FodtApplication = {};
 const std::vector<KnownMiss> kC9FodtApplicationScanned = {
     {"412 22", "on the scan the label \"Τ.Κ.:\" before the postcode's tab stop is read «\"κ.»: the "
                "postcode beside it is listed for review only, and left unticked"}};
 const std::vector<KnownMiss> kC9FodtCarSaleScanned = {};
-const std::vector<KnownMiss> kC9RlEarningsStatement = {{"Μαιζώνος 205", kC9BoxStreetLabel},
-                                                       {"17.070,57", kC9BoxAmountLastColumn}};
-const std::vector<KnownMiss> kC9RlEarningsStatementScanned = {
-    {"Μαιζώνος 205", kC9BoxStreetLabel},
-    {"262 22", "on the scan the postcode alone in its box under the small label \"Τ.Κ.\" is not "
-               "listed (not looked into yet)"},
-    {"19.254,28", kC9BoxAmountLastColumn},
-    {"17.070,57", kC9BoxAmountLastColumn}};
 constexpr const char* kC9FlatOwnerSurnameMisread =
     "on the scan a surname of the owners' column is read in Latin look-alikes (\"AAeEfovu\" for "
     "\"Αλεξίου\", \"MntoonovAou\") or not at all: the given name is listed alone, and the surname "
@@ -831,7 +817,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"c9_calc_building_charges.pdf", true},
                       Document{"c9_fodt_application.pdf", true, kC9FodtApplication},
                       Document{"c9_fodt_car_sale.pdf", true},
-                      Document{"c9_rl_earnings_statement.pdf", true, kC9RlEarningsStatement},
+                      Document{"c9_rl_earnings_statement.pdf", true},
                       Document{"c9_wp_power_bill.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
@@ -1235,8 +1221,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "c9_fodt_application.pdf", true},
                  Document{"c9_fodt_car_sale_scanned.pdf", true, kC9FodtCarSaleScanned, "c9_fodt_car_sale.pdf",
                           true},
-                 Document{"c9_rl_earnings_statement_scanned.pdf", true, kC9RlEarningsStatementScanned,
-                          "c9_rl_earnings_statement.pdf", true},
+                 Document{"c9_rl_earnings_statement_scanned.pdf", true, {}, "c9_rl_earnings_statement.pdf", true},
                  Document{"c9_wp_power_bill_scanned.pdf", true, {}, "c9_wp_power_bill.pdf", true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();

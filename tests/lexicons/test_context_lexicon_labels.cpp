@@ -167,6 +167,32 @@ TEST_F(FixtureLexicon, LabelRecordReadsWholeAndBilingualLabels) {
   }
 }
 
+// A label whose two words a form sets a spaced dash apart is the lexicon's
+// label of the two joined by the dash; a dash with a blank on one side only,
+// or two dashes, makes no such label.
+TEST_F(FixtureLexicon, LabelRecordClosesASpacedDashBetweenTwoWords) {
+  write({{"strong_labels",
+          {label("address", "ADDRESS", {"Οδός-Αριθμός"}), label("email", "EMAIL", {"E-mail"})}}});
+  struct Case {
+    const char* value;
+    const char* id;
+  } cases[] = {
+      {"Οδός-Αριθμός", "address"},   {"Οδός - αριθμός", "address"},
+      {"Οδός \u2013 Αριθμός", "address"}, {"E  -  mail", "email"},
+      {"Οδός -αριθμός", nullptr},    {"Οδός - - αριθμός", nullptr},
+      {"Οδός - αριθμός - 5", nullptr}, {"Οδός αριθμός", nullptr},
+  };
+  for (const auto& c : cases) {
+    const LabelRecordPtr r = label_record(std::string(c.value));
+    if (c.id == nullptr) {
+      EXPECT_EQ(r, nullptr) << c.value;
+    } else {
+      ASSERT_NE(r, nullptr) << c.value;
+      EXPECT_EQ(r->id, c.id) << c.value;
+    }
+  }
+}
+
 TEST_F(FixtureLexicon, BuildErrorsReachTheLabelSearch) {
   json weak = label("afm", "AFM", {"ΑΦΜ"});
   weak["strength"] = "weak";

@@ -50,6 +50,7 @@ TEST(MoneyHeader, KindsOfOneColumnHeaders) {
       {"Ποσό πληρωμής", "money"}, {"Ποσό επιδότησης", "money"}, {"Ποσό προς απόδοση", "money"},
       {"Ποσοστό πληρωμής", nullptr}, {"Ποσό 2024", nullptr}, {"Ποσό πληρωμής ημερομηνία", nullptr},
       {"Ποσό των πληρωμών που έγιναν", nullptr},
+      {"Καθαρό ποσό που καταβλήθηκε", "money"},
       // An insurance policy's premiums.
       {"Ασφάλιστρο (€)", "money"}, {"Ασφάλιστρα", "money"}, {"Ασφαλισμένος", nullptr},
   };
@@ -65,6 +66,33 @@ TEST(MoneyHeader, KindsOfOneColumnHeaders) {
   MoneySheet colon;
   colon.line(0, {{100, "Ποσό:"}});
   EXPECT_EQ(header(colon.page(), row_of_line(colon.page()))->columns[0].raw, U"Ποσό");
+}
+
+// On a scan, where no heading is split before the words of a money heading
+// it ends in, the amount's word among words of which amount it is makes a
+// money heading of them all, and so does a tax or a deduction after the word
+// that says which: a form's box labelled so holds its amount.
+TEST(MoneyHeader, AmountHeadingsOfSeveralWordsOnAScan) {
+  struct Case {
+    const char* text;
+    const char* kind;  // nullptr: no money header
+  } cases[] = {
+      {"Καθαρό φορολογητέο ποσό", "money"}, {"Καθαρό ποσό που καταβλήθηκε", "money"},
+      {"Ακαθάριστο ποσό", "money"},         {"Παρακρατηθείς φόρος", "money"},
+      {"Ποσό πληρωμής", "money"},           {"Καθαρό ποσό 2024", nullptr},
+      {"Ποσοστό φόρου", nullptr},           {"Παρακρατηθείς φόρος μισθωτών", nullptr},
+      {"Ποσό είκοσι ευρώ", nullptr},        {"Ποσό των πληρωμών που έγιναν", nullptr},
+  };
+  for (const Case& c : cases) {
+    MoneySheet sheet;
+    sheet.line(0, {{100, c.text}});
+    sheet.page().provenance = "ocr";
+    const auto head = header(sheet.page(), row_of_line(sheet.page()));
+    ASSERT_EQ(head.has_value(), c.kind != nullptr) << c.text;
+    if (!head) continue;
+    ASSERT_EQ(head->columns.size(), 1u) << c.text;
+    EXPECT_EQ(head->columns[0].kind, c.kind) << c.text;
+  }
 }
 
 TEST(MoneyHeader, EdgesAndGroups) {
