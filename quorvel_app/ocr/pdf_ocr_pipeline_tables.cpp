@@ -262,7 +262,7 @@ bool side_by_side(const Rule& a, const Rule& b) {
 // rules of its own length. Two bands of cover already take more than a
 // glyph's height; a rule closed at both ends by rules across is no stroke of
 // a letter. A block about four bands high has sides of three bands and of
-// four by where the bands fall on its rows; outside the tables, one of four
+// four by where the bands fall on its rows; away from the tables, one of four
 // is a side where the block's cells run in columns, its other side and the
 // rule between its labels and its values as long as it. A frame round rows
 // of boxes has only its two sides that long (the boxes' own rules are a row
@@ -282,10 +282,12 @@ std::vector<Rule> box_rules(const Image& image, std::uint8_t level, const std::v
     const Rule r = rule_with_ends(image, chain, level, closed);
     if (!closed) continue;
     const bool short_chain = length < kMinRuleBands * kBand;
-    const bool in_table = std::any_of(tables.begin(), tables.end(), [&](const Box& t) {
-      return r.x0 < t.x1 && t.x0 <= r.x1 && r.top < t.y1 && t.y0 < r.bottom;
+    // A rule that long beside a table's rows is one of the table's own,
+    // though the table's box may leave out the columns it bounds.
+    const bool by_table = std::any_of(tables.begin(), tables.end(), [&](const Box& t) {
+      return r.top < t.y1 && t.y0 < r.bottom;
     });
-    if (short_chain || !in_table) closed_rules.push_back(Closed{r, short_chain});
+    if (short_chain || !by_table) closed_rules.push_back(Closed{r, short_chain});
   }
   const auto as_long = [](const Rule& a, const Rule& b) {
     return std::abs((a.bottom - a.top) - (b.bottom - b.top)) < kBand;

@@ -241,6 +241,19 @@ TEST(ReadPageRows, AFrameRoundRowsOfBoxesKeepsItsSides) {
   }
 }
 
+// A scanned roster, a little askew, whose table's box leaves out the columns
+// at its sides: the rules bounding them run as long as the table beside its
+// rows and stay in the read as the table's own, not as a block's sides (taken
+// out, the row numbers beside them read as marks, "a" for "1", "5]" for "3").
+TEST(ReadPageRows, TheRulesOfATablesColumnsLeftOutOfItsBoxStayInTheRead) {
+  const auto lines = read_lines("p_c_roster_scanned.pdf", 0);
+  const std::vector<std::vector<std::string>> rows = {{"1", "ΓΕΩΡΓΙΑΔΟΥ", "542678270"},
+                                                      {"3", "ΠΑΠΑ", "287273817"}};
+  for (const std::vector<std::string>& row : rows) {
+    EXPECT_TRUE(line_holding(lines, row)) << testing::PrintToString(row) << " not on one line";
+  }
+}
+
 // Scanned spreadsheets whose header row, on a grey fill, holds headings of
 // two lines in their cells beside headings of one line: read with the
 // table, the two lines of a heading read as one tall word ("λα" for
