@@ -256,26 +256,52 @@ bool side_by_side(const Rule& a, const Rule& b) {
   return 2 * overlap >= shorter;
 }
 
-// The rules too short to be a table's that a horizontal rule meets at both
-// ends, each beside another such rule: the sides of a small block of ruled
-// cells (a few label and value cells above a table). Two bands of cover
-// already take more than a glyph's height; a rule closed at both ends by
-// rules across is no stroke of a letter.
+// The sides of small blocks of ruled cells (a few label and value cells
+// above a table): the rules that a horizontal rule meets at both ends, each
+// shorter than a table's rule and beside another such rule, or beside two
+// rules of its own length. Two bands of cover already take more than a
+// glyph's height; a rule closed at both ends by rules across is no stroke of
+// a letter. A block about four bands high has sides of three bands and of
+// four by where the bands fall on its rows; away from the tables, one of four
+// is a side where the block's cells run in columns, its other side and the
+// rule between its labels and its values as long as it. A frame round rows
+// of boxes has only its two sides that long (the boxes' own rules are a row
+// high) and keeps them: taken out of the read, they left the boxes'
+// captions beside them garbled.
 constexpr int kMinBoxRuleBands = 2;
-std::vector<Rule> box_rules(const Image& image, std::uint8_t level) {
-  std::vector<Rule> closed_rules;
+std::vector<Rule> box_rules(const Image& image, std::uint8_t level, const std::vector<Box>& tables) {
+  struct Closed {
+    Rule rule;
+    bool short_chain;  // shorter than a table's rule
+  };
+  std::vector<Closed> closed_rules;
   for (const Rule& chain : fragment_chains(image, level)) {
     const int length = chain.bottom - chain.top;
-    if (length < kMinBoxRuleBands * kBand || length >= kMinRuleBands * kBand) continue;
+    if (length < kMinBoxRuleBands * kBand) continue;
     bool closed = false;
     const Rule r = rule_with_ends(image, chain, level, closed);
-    if (closed) closed_rules.push_back(r);
+    if (!closed) continue;
+    const bool short_chain = length < kMinRuleBands * kBand;
+    // A rule that long beside a table's rows is one of the table's own,
+    // though the table's box may leave out the columns it bounds.
+    const bool by_table = std::any_of(tables.begin(), tables.end(), [&](const Box& t) {
+      return r.top < t.y1 && t.y0 < r.bottom;
+    });
+    if (short_chain || !by_table) closed_rules.push_back(Closed{r, short_chain});
   }
+  const auto as_long = [](const Rule& a, const Rule& b) {
+    return std::abs((a.bottom - a.top) - (b.bottom - b.top)) < kBand;
+  };
   std::vector<Rule> sides;
-  for (const Rule& r : closed_rules) {
-    const bool beside = std::any_of(closed_rules.begin(), closed_rules.end(),
-                                    [&](const Rule& o) { return &o != &r && side_by_side(r, o); });
-    if (beside) sides.push_back(r);
+  for (const Closed& c : closed_rules) {
+    bool beside_short = false;
+    int beside_as_long = 0;
+    for (const Closed& o : closed_rules) {
+      if (&o == &c || !side_by_side(c.rule, o.rule)) continue;
+      beside_short = beside_short || o.short_chain;
+      beside_as_long += as_long(c.rule, o.rule);
+    }
+    if ((c.short_chain && beside_short) || beside_as_long >= 2) sides.push_back(c.rule);
   }
   return sides;
 }
@@ -935,7 +961,9 @@ std::vector<TsvRow> read_straight_rows(const Image& image, std::string_view lang
   // the page; its rules are taken out of the image first, since the block
   // read reads a rule beside a value as a letter of it. The rules stay on
   // the page image itself, where the cells' edges are looked for.
-  for (const Rule& r : box_rules(image, level)) whiten_rule(rest, r, level);
+  std::vector<Box> table_boxes;
+  for (const TableShape& t : tables) table_boxes.push_back(t.box);
+  for (const Rule& r : box_rules(image, level, table_boxes)) whiten_rule(rest, r, level);
   std::vector<TableRead> reads;
   // The faint rules of the page, looked for once a table of small print asks.
   std::optional<std::vector<Rule>> faint;

@@ -486,16 +486,8 @@ const std::vector<KnownMiss> kC5CalcPayAdjustmentsScanned = {
     {"ΒΙΚΤΩΡΙΑ", kC5NameCellMisread}};
 const std::vector<KnownMiss> kC5WpPowerBillScanned = {};
 
-// What the current account's statement and the card statement with its
-// text as outlines still leave readable, with why.
-constexpr const char* kC6HolderCells =
-    "the holder's block of the scanned statement, bold labels on grey cells with the values in "
-    "the cells after them, a block about four and a half lines high whose side rules, read as "
-    "letters, run the ΑΦΜ's row and the address row into marks (\"Αωρθούσης 52, 341 54\"): no "
-    "rule lists them (the text page lists them); taking the block's rules out of the read mends "
-    "it, but the same on a frame round a grid of boxes garbles the grid's labels";
-const std::vector<KnownMiss> kC6CalcBankStatementScanned = {
-    {"436060610", kC6HolderCells}, {"Αρεθούσης 52", kC6HolderCells}, {"341 31", kC6HolderCells}};
+// What the card statement with its text as outlines still leaves readable,
+// with why.
 const std::vector<KnownMiss> kC6RlCardStatementOutlined = {
     {"06/11/2025",
      "the day of issue right-aligned after its grey label at the head's right: listed, but part "
@@ -1187,8 +1179,8 @@ INSTANTIATE_TEST_SUITE_P(
                           true},
                  Document{"c5_wp_salary_certificate_scanned.pdf", true, {}, "c5_wp_salary_certificate.pdf",
                           true},
-                 Document{"c6_calc_bank_statement_scanned.pdf", true, kC6CalcBankStatementScanned,
-                          "c6_calc_bank_statement.pdf", true},
+                 Document{"c6_calc_bank_statement_scanned.pdf", true, {}, "c6_calc_bank_statement.pdf",
+                          true},
                  Document{"c6_calc_savings_account_scanned.pdf", true, {}, "c6_calc_savings_account.pdf",
                           true},
                  Document{"c6_fodt_pension_certificate_scanned.pdf", true, {}, "c6_fodt_pension_certificate.pdf",

@@ -200,7 +200,12 @@ std::optional<LineKey> line_holding(const std::map<LineKey, std::vector<std::str
 // label and value cells ruled over a ruled table: the block is too short for
 // a table's rules, and is read with the page; its rules are not read into the
 // values (a rule before a value read as "1" or "᾿Τ" made "1923495088" of a
-// tax number), each value whole on its label's line.
+// tax number), each value whole on its label's line. The bank statement's
+// holder block, bold labels on grey cells, is about four and a half bands
+// high: its left rule spans three bands, the rule between labels and values
+// and the right rule four, as many as a table's; the three run side by side
+// at one length and are all its sides (read as letters, they ran the rows of
+// the tax number and of the address into a few marks).
 TEST(ReadPageRows, TheRuledLabelCellsOverATableReadWithoutTheirRules) {
   struct Case {
     const char* file;
@@ -210,6 +215,8 @@ TEST(ReadPageRows, TheRuledLabelCellsOverATableReadWithoutTheirRules) {
        {{"Πελάτης", "ΕΙΡΗΝΗ", "ΜΑΝΩΛΑΚΗ"}, {"823495088"}, {"GR95", "0140", "4243", "474"}}},
       {"calc_rent_ledger_scanned.pdf",
        {{"Μισθωτής", "ΔΗΜΗΤΡΑ", "ΚΟΝΤΟΓΙΑΝΝΗ"}, {"Α.Μ.Κ.Α.", "13039850634"}, {"GR40", "0143"}}},
+      {"c6_calc_bank_statement_scanned.pdf",
+       {{"Α.Φ.Μ.", "436060610"}, {"Διεύθυνση", "Αρεθούσης", "52,", "341", "31", "Χαλκίδα"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -217,6 +224,33 @@ TEST(ReadPageRows, TheRuledLabelCellsOverATableReadWithoutTheirRules) {
     for (const std::vector<std::string>& row : c.rows) {
       EXPECT_TRUE(line_holding(lines, row)) << testing::PrintToString(row) << " not on one line";
     }
+  }
+}
+
+// A scanned form of ruled boxes, each a small caption over its value, in a
+// frame per section: the frame's sides are as long as a table's rules and
+// run beside each other, but the boxes' own rules are a row high. The frame
+// keeps its sides in the read; taken out, the captions beside them read as
+// marks ("ROM" for the holder's "ΑΦΜ") while the values stay on their rows.
+TEST(ReadPageRows, AFrameRoundRowsOfBoxesKeepsItsSides) {
+  const auto lines = read_lines("c9_rl_earnings_statement_scanned.pdf", 0);
+  const std::vector<std::vector<std::string>> rows = {
+      {"ΤΕΧΝΙΚΗ", "451644224"}, {"ΑΦΜ", "ΔΟΥ."}, {"376798238", "11019874152"}};
+  for (const std::vector<std::string>& row : rows) {
+    EXPECT_TRUE(line_holding(lines, row)) << testing::PrintToString(row) << " not on one line";
+  }
+}
+
+// A scanned roster, a little askew, whose table's box leaves out the columns
+// at its sides: the rules bounding them run as long as the table beside its
+// rows and stay in the read as the table's own, not as a block's sides (taken
+// out, the row numbers beside them read as marks, "a" for "1", "5]" for "3").
+TEST(ReadPageRows, TheRulesOfATablesColumnsLeftOutOfItsBoxStayInTheRead) {
+  const auto lines = read_lines("p_c_roster_scanned.pdf", 0);
+  const std::vector<std::vector<std::string>> rows = {{"1", "ΓΕΩΡΓΙΑΔΟΥ", "542678270"},
+                                                      {"3", "ΠΑΠΑ", "287273817"}};
+  for (const std::vector<std::string>& row : rows) {
+    EXPECT_TRUE(line_holding(lines, row)) << testing::PrintToString(row) << " not on one line";
   }
 }
 
