@@ -614,9 +614,6 @@ const std::vector<KnownMiss> kC10WpFeeReceiptScanned = {
     {"Ηρώων Πολυτεχνείου 9", kC10SeatStreetUnknownPlace},
     {"15/10/2024", "on the scan a day of the instalments' table is read with a figure wrong "
                    "(\"19/10/2024\"): its cell is painted, but listed as read"}};
-const std::vector<KnownMiss> kC10FodtTenancyScanned = {
-    {"ΑΙ 817350", "on the scan the ΑΔΤ's series is read with a small l for the capital iota (\"Al "
-                  "817350\"): painted, but listed as read"}};
 const std::vector<KnownMiss> kC10CalcPayrollExportScanned = {
     {"Φλώρου Γαρυφαλλιά", "on the scan a surname of the name column is read in Latin look-alikes glued "
                           "to the cell's rule (\"|®AWpovu\"): the given name is listed alone, and "
@@ -1290,8 +1287,7 @@ INSTANTIATE_TEST_SUITE_P(
                           true, {}, nullptr, true},
                  Document{"c10_calc_payroll_export_scanned.pdf", true, kC10CalcPayrollExportScanned,
                           "c10_calc_payroll_export.pdf", true},
-                 Document{"c10_fodt_tenancy_scanned.pdf", true, kC10FodtTenancyScanned, "c10_fodt_tenancy.pdf", true,
-                          {}, nullptr, true},
+                 Document{"c10_fodt_tenancy_scanned.pdf", true, {}, "c10_fodt_tenancy.pdf", true, {}, nullptr, true},
                  Document{"c10_rl_insurance_policy_scanned.pdf", true, {}, "c10_rl_insurance_policy.pdf", true, {},
                           nullptr, true},
                  Document{"c10_wp_fee_receipt_scanned.pdf", true, kC10WpFeeReceiptScanned, "c10_wp_fee_receipt.pdf",
