@@ -605,13 +605,7 @@ constexpr const char* kC9BuildingChargesPass =
     "the copy's read takes the misread surnames for no value, as the analysis did";
 
 // What the c10_ documents still leave unlisted or readable, with why.
-constexpr const char* kC10SeatStreetUnknownPlace =
-    "the issuer's street in the centred head with no prefix, label or postcode, before a comma and "
-    "a place that no town list holds (\"Ηρώων Πολυτεχνείου 9, Πολυτεχνειούπολη Ζωγράφου · ΑΦΜ\"): "
-    "not listed, left readable";
-const std::vector<KnownMiss> kC10WpFeeReceipt = {{"Ηρώων Πολυτεχνείου 9", kC10SeatStreetUnknownPlace}};
 const std::vector<KnownMiss> kC10WpFeeReceiptScanned = {
-    {"Ηρώων Πολυτεχνείου 9", kC10SeatStreetUnknownPlace},
     {"15/10/2024", "on the scan a day of the instalments' table is read with a figure wrong "
                    "(\"19/10/2024\"): its cell is painted, but listed as read"}};
 const std::vector<KnownMiss> kC10CalcPayrollExportScanned = {
@@ -873,9 +867,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // university's receipt of a tuition fee from HTML.
                       Document{"c10_calc_pension_statement.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c10_calc_payroll_export.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      // The verification fails the lease's copy over the tenant's role
+                      // in the parties' table, read in the copy with letters too many
+                      // ("ΜΙΣΟΘΟΩΤΗΣ") and taken for a name.
                       Document{"c10_fodt_tenancy.pdf", true},
                       Document{"c10_rl_insurance_policy.pdf", true, {}, nullptr, false, {}, nullptr, true},
-                      Document{"c10_wp_fee_receipt.pdf", true, kC10WpFeeReceipt}),
+                      Document{"c10_wp_fee_receipt.pdf", true, {}, nullptr, false, {}, nullptr, true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
