@@ -50,6 +50,16 @@ const Regex& block_street_re() {
   return re;
 }
 
+// What a firm's seat line holds after its town: a separator and the tax
+// number with its label, on the same line ("· ΑΦΜ 094014201", "- Α.Φ.Μ.:
+// 094014201").
+const Regex& seat_tax_number_re() {
+  static const Regex re(cat({H, "*[·•,|/\\-–—]", H, "*α\\.?", H, "?φ\\.?", H, "?μ\\.?", H, "*:?", H,
+                             "*[0-9]{9}(?![0-9])"}),
+                        kIgnoreCase);
+  return re;
+}
+
 // How many lines under a block label belong to its block, and the longest a
 // line of a block may be (a paragraph's line is no block's).
 constexpr int kBlockLines = 4;
@@ -108,7 +118,12 @@ std::vector<LetterAddress> letter_address_matches(std::u32string_view text) {
   std::vector<LetterAddress> found;
   for (const Match& m : TOWN_ADDRESS_RE().finditer(text)) {
     const std::u32string both = m.group("town") + U" " + m.group("rest");
-    if (!known_town(m.group("town")) && !(m.matched("rest") && known_town(both))) continue;
+    // A place that no list holds anchors the street where the firm's tax
+    // number follows it on the line, as a letterhead gives its seat.
+    if (!known_town(m.group("town")) && !(m.matched("rest") && known_town(both)) &&
+        !seat_tax_number_re().match(text, static_cast<std::size_t>(m.end()))) {
+      continue;
+    }
     LetterAddress a{static_cast<std::size_t>(m.start("street")),
                     static_cast<std::size_t>(m.end("street")),
                     static_cast<std::size_t>(m.start()), static_cast<std::size_t>(m.end())};

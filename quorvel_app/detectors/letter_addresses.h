@@ -46,7 +46,9 @@ const Regex& TOWN_ADDRESS_RE();
 const Regex& LETTER_BLOCK_LABEL_RE();
 
 // The streets and numbers of `text` that a known town after a comma
-// anchors, and those that fill a piece (between commas, tabs, wide gaps and
+// anchors, or a place no list holds with the tax number after it on the
+// line ("Ηρώων Πολυτεχνείου 9, Πολυτεχνειούπολη · ΑΦΜ 094014201"), and
+// those that fill a piece (between commas, tabs, wide gaps and
 // line ends) of a block label's line or of one of the four short lines under
 // it. None shares a character with a prefixed address (ADDRESS_RE) or a
 // postcode-anchored sender address (SENDER_ADDRESS_RE), and none follows an

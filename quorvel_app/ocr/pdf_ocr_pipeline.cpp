@@ -116,9 +116,18 @@ std::u32string greek_identity_series(std::u32string_view value) {
     return std::u32string(value);
   }
   std::u32string out(value);
+  // A sans face draws the capital I and the small l as one bar, and OCR
+  // reads the iota of a series of capitals as either («Al 817350»): a small l
+  // beside a capital of the series is the iota.
+  const bool capitals = std::any_of(out.begin() + first, out.begin() + end,
+                                    [](char32_t c) { return text::is_upper_char(c); });
   for (std::size_t i = first; i < end; ++i) {
     const char32_t c = out[i];
     if (c >= GREEK_RANGE_START && c <= GREEK_RANGE_END && text::is_upper_char(c)) continue;
+    if (c == U'l' && capitals) {
+      out[i] = U'\u0399';
+      continue;
+    }
     const auto it = std::find_if(OCR_LATIN_TO_GREEK.begin(), OCR_LATIN_TO_GREEK.end(),
                                  [&](const CharMapping& m) { return m.from == c; });
     if (it == OCR_LATIN_TO_GREEK.end()) return std::u32string(value);

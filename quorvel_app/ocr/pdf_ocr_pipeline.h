@@ -108,8 +108,10 @@ std::u32string ocr_char_to_digit(std::u32string_view text);
 // An identity card's number as listed from a scan: a Greek card's series is
 // Greek capitals, so a series that OCR read in Latin capitals of the same
 // shape («AK 482913», «AΗ 128456») is written in those Greek capitals
-// («ΑΚ 482913»). A series holding any other letter («AD 123456», «ak»), or a
-// value that is no series of letters before figures, is given as read.
+// («ΑΚ 482913»), a small l beside a capital as the iota it stands for
+// («Al 817350» gives «ΑΙ 817350»). A series holding any other letter
+// («AD 123456», «ak»), or a value that is no series of letters before
+// figures, is given as read.
 std::u32string greek_identity_series(std::u32string_view value);
 
 // One entry of LABEL_GATED_PATTERNS_BY_OPTION.

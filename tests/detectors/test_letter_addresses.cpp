@@ -55,6 +55,19 @@ TEST(LetterAddressMatches, StreetBeforeAKnownTown) {
       // A town that the lexicon does not hold anchors nothing.
       {"Σόλωνος 44, Καλοκαιρινή", {}, {}},
       {"Σόλωνος 44, Αθηναϊκή", {}, {}},
+      // A place no list holds, the tax number after it on the line: a
+      // letterhead's seat, also as a scan reads the separator.
+      {"Ηρώων Πολυτεχνείου 9, Πολυτεχνειούπολη Ζωγράφου · ΑΦΜ 094014201 · ΔΟΥ Ψυχικού",
+       {"Ηρώων Πολυτεχνείου 9"}, {}},
+      {"Σόλωνος 44, Καλοκαιρινή - Α.Φ.Μ.: 094014201", {"Σόλωνος 44"}, {}},
+      {"ΣΟΛΩΝΟΣ 44, ΚΑΛΟΚΑΙΡΙΝΗ, αφμ 094014201", {"ΣΟΛΩΝΟΣ 44"}, {}},
+      // The tax number on the next line, not whole, or with no separator
+      // before its label.
+      {"Σόλωνος 44, Καλοκαιρινή\nΑΦΜ 094014201", {}, {}},
+      {"Σόλωνος 44, Καλοκαιρινή · ΑΦΜ 0940142", {}, {}},
+      {"Σόλωνος 44, Καλοκαιρινή · ΑΦΜ 0940142011", {}, {}},
+      {"Σόλωνος 44, Καλοκαιρινή ΑΦΜ 094014201", {}, {}},
+      {"Σόλωνος 44, Καλοκαιρινή · ΑΜΚΑ 01017012345", {}, {}},
       // Dates, amounts, reference and phone numbers.
       {"15 Ιουνίου 2025, Αθήνα", {}, {}},
       {"Αθήνα, 14/05/2025", {}, {}},

@@ -564,6 +564,15 @@ const std::vector<KnownMiss> kC9CalcBuildingChargesScanned = {
 constexpr const char* kC9BuildingChargesPass =
     "the copy's read takes the misread surnames for no value, as the analysis did";
 
+// What the c10_ documents still leave unlisted or readable, with why.
+const std::vector<KnownMiss> kC10WpFeeReceiptScanned = {
+    {"15/10/2024", "on the scan a day of the instalments' table is read with a figure wrong "
+                   "(\"19/10/2024\"): its cell is painted, but listed as read"}};
+const std::vector<KnownMiss> kC10CalcPayrollExportScanned = {
+    {"Φλώρου Γαρυφαλλιά", "on the scan a surname of the name column is read in Latin look-alikes glued "
+                          "to the cell's rule (\"|®AWpovu\"): the given name is listed alone, and "
+                          "the surname is left partly readable"}};
+
 // What the company's current account still leaves, with why.
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
@@ -810,7 +819,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"c9_fodt_application.pdf", true, kC9FodtApplication},
                       Document{"c9_fodt_car_sale.pdf", true},
                       Document{"c9_rl_earnings_statement.pdf", true},
-                      Document{"c9_wp_power_bill.pdf", true}),
+                      Document{"c9_wp_power_bill.pdf", true},
+                      // A pension fund's statement of a year's payments and a payroll
+                      // export with a heading of two rows from a spreadsheet, a lease
+                      // of a flat with the parties side by side from a word processor,
+                      // a home insurance policy from a report generator, and a
+                      // university's receipt of a tuition fee from HTML.
+                      Document{"c10_calc_pension_statement.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c10_calc_payroll_export.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      // The verification fails the lease's copy over the tenant's role
+                      // in the parties' table, read in the copy with letters too many
+                      // ("ΜΙΣΟΘΟΩΤΗΣ") and taken for a name.
+                      Document{"c10_fodt_tenancy.pdf", true},
+                      Document{"c10_rl_insurance_policy.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c10_wp_fee_receipt.pdf", true, {}, nullptr, false, {}, nullptr, true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -1214,7 +1236,17 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c9_fodt_car_sale_scanned.pdf", true, kC9FodtCarSaleScanned, "c9_fodt_car_sale.pdf",
                           true},
                  Document{"c9_rl_earnings_statement_scanned.pdf", true, {}, "c9_rl_earnings_statement.pdf", true},
-                 Document{"c9_wp_power_bill_scanned.pdf", true, {}, "c9_wp_power_bill.pdf", true}),
+                 Document{"c9_wp_power_bill_scanned.pdf", true, {}, "c9_wp_power_bill.pdf", true},
+                 // The c10_ documents' scans.
+                 Document{"c10_calc_pension_statement_scanned.pdf", true, {}, "c10_calc_pension_statement.pdf",
+                          true, {}, nullptr, true},
+                 Document{"c10_calc_payroll_export_scanned.pdf", true, kC10CalcPayrollExportScanned,
+                          "c10_calc_payroll_export.pdf", true},
+                 Document{"c10_fodt_tenancy_scanned.pdf", true, {}, "c10_fodt_tenancy.pdf", true, {}, nullptr, true},
+                 Document{"c10_rl_insurance_policy_scanned.pdf", true, {}, "c10_rl_insurance_policy.pdf", true, {},
+                          nullptr, true},
+                 Document{"c10_wp_fee_receipt_scanned.pdf", true, kC10WpFeeReceiptScanned, "c10_wp_fee_receipt.pdf",
+                          true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

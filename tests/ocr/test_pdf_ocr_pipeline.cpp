@@ -106,9 +106,9 @@ TEST(OcrTables, LookAlikeTranslationsKeepLength) {
   EXPECT_EQ(ocr_latin_to_greek(mixed).size(), mixed.size());
 }
 
-// A card's series read in Latin look-alikes is written in Greek capitals; a
-// series with a letter of no Greek shape, small letters, or no series at all
-// stays as read.
+// A card's series read in Latin look-alikes is written in Greek capitals (a
+// small l beside a capital as the iota); a series with a letter of no Greek
+// shape, small letters, or no series at all stays as read.
 TEST(OcrTables, IdentitySeriesInGreekCapitals) {
   struct Case {
     const char* read;
@@ -121,6 +121,12 @@ TEST(OcrTables, IdentitySeriesInGreekCapitals) {
       {"AΗ 128456", "ΑΗ 128456"},   // one letter Latin, one Greek
       {" XY 123456", " ΧΥ 123456"},  // the value's own blanks kept
       {"ΑΚ 904371", "ΑΚ 904371"},
+      {"Al 817350", "ΑΙ 817350"},    // the iota read as a small l
+      {"lA 817350", "ΙΑ 817350"},
+      {"ΑlΚ 817350", "ΑΙΚ 817350"},  // beside Greek capitals
+      {"al 817350", "al 817350"},    // no capital: small letters as read
+      {"l 817350", "l 817350"},
+      {"Ad 817350", "Ad 817350"},
       {"AD 123456", "AD 123456"},    // D has no Greek look-alike
       {"ak 482913", "ak 482913"},
       {"ABCD 123456", "ABCD 123456"},
