@@ -698,9 +698,9 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
   // small f too), its cell's rule read before it or not ("ΙΑλεξίου"), one of
   // the first three words of its cell, that no rule above named and that is
   // no label word; its cell starts where the paint of a known name in Greek
-  // letters starts on the row right above or below, as above, and the paint
-  // of a known name stands on its own row with no word read between the
-  // two. The analysis painted the column's other names and the row's other
+  // letters starts on the row right above or below, as above, a second
+  // painted name part after it on that row, and the paint of a known name
+  // stands on its own row with no word read between the two. The analysis painted the column's other names and the row's other
   // name, and took this word for no name.
   const auto row_paint_beside = [&](std::size_t j) {
     const OcrWord& w = with_paint[j];
@@ -750,6 +750,15 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
     };
     while (first < j && !lettered(first)) ++first;
     const double cell_left = with_paint[first].left;
+    // A row of the column holds a second painted name part after the one
+    // at the cell's start, as this row does: a surname wrapped under a
+    // painted given name in a description's cell is none.
+    const auto paint_after = [&](const Box& b) {
+      return std::any_of(name_paint.begin(), name_paint.end(), [&](const Box& o) {
+        const double overlap = std::min(o.y1, b.y1) - std::max(o.y0, b.y0);
+        return o.x0 >= b.x1 - 0.5 * h && 2 * overlap >= std::min(o.y1 - o.y0, b.y1 - b.y0);
+      });
+    };
     bool column = false;
     for (std::size_t k = 0; k < name_paint.size() && !column; ++k) {
       const Box& b = name_paint[k];
@@ -757,7 +766,8 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
       if (std::min(b.x1, w.left + w.width) <= std::max(b.x0, w.left)) continue;
       const double above = b.y0 - (w.top + h);
       const double below = w.top - b.y1;
-      column = (above >= -0.3 * h && above <= 1.5 * h) || (below >= -0.3 * h && below <= 1.5 * h);
+      column = ((above >= -0.3 * h && above <= 1.5 * h) || (below >= -0.3 * h && below <= 1.5 * h)) &&
+               paint_after(b);
     }
     if (column && row_paint_beside(j)) look_alike_in_column[i] = true;
   }

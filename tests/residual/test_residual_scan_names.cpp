@@ -417,6 +417,7 @@ TEST_F(NameRuleHits, ASurnameBesideThePaintOfItsRowAndColumnIsRead) {
     const char* above;  // the painted name above, from x = 50, top 100
     double row_paint;   // where the paint of the row's own name starts (0: none)
     std::vector<std::string> beside;
+    bool wrapped = false;  // the paint above of one name part alone
   } cases[] = {
       {"capitals, the given name painted in the next column", "PANTH", "ΘΕΟΧΑΡΟΠΟΥΛΟΣ ΑΧΙΛΛΕΑΣ",
        200, {"PANTH"}},
@@ -431,6 +432,8 @@ TEST_F(NameRuleHits, ASurnameBesideThePaintOfItsRowAndColumnIsRead) {
       {"a word read between it and its row's paint", "PANTH 219128038", "ΘΕΟΧΑΡΟΠΟΥΛΟΣ ΑΧΙΛΛΕΑΣ",
        200, {}},
       {"a name in Latin letters painted above", "PANTH", "John Smith", 200, {}},
+      {"a transfer's description under a surname wrapped in its cell", "ΠΛΗΡΩΜΗΣΕ",
+       "ΔΗΜΗΤΡΙΟΥ", 120, {}, true},
       {"a figure in it", "GR16", "ΘΕΟΧΑΡΟΠΟΥΛΟΣ ΑΧΙΛΛΕΑΣ", 200, {}},
       {"a letter without a Greek reading", "Maria", "ΘΕΟΧΑΡΟΠΟΥΛΟΣ ΑΧΙΛΛΕΑΣ", 200, {}},
       {"three letters", "PAN", "ΘΕΟΧΑΡΟΠΟΥΛΟΣ ΑΧΙΛΛΕΑΣ", 200, {}},
@@ -447,7 +450,10 @@ TEST_F(NameRuleHits, ASurnameBesideThePaintOfItsRowAndColumnIsRead) {
       left += 7.0 * static_cast<double>(w.size()) + 6;
     }
     words.push_back(word(U"219128038", 400, 113));
-    std::vector<Finding> known = {known_name(c.above, {50, 100, 250, 100 + kHeight})};
+    // The name above painted by its words, as the column's rows are.
+    std::vector<Finding> known = {known_name(c.above, {50, 100, 150, 100 + kHeight}),
+                                  known_name(c.above, {160, 100, 250, 100 + kHeight})};
+    if (c.wrapped) known.pop_back();
     if (c.row_paint > 0) {
       known.push_back(known_name("ΔΕΣΠΟΙΝΑ", {c.row_paint, 113, c.row_paint + 60, 113 + kHeight}));
     }
