@@ -229,6 +229,24 @@ bool garbled_pair(std::u32string_view given_raw, std::u32string_view surname_raw
   return false;
 }
 
+// A pair on a row of a proved column whose two words OCR read in Latin
+// look-alikes ("|PANTH AEZNOINA" for "ΡΑΠΤΗ ΔΕΣΠΟΙΝΑ"): each, past its
+// cell's rule, capitalised, letters alone, no Greek letter among them, in
+// the column's case and no heading of the label lexicon, with a Greek
+// reading (greek_name_readings); the surname's reading a surname candidate.
+bool look_alike_pair(std::u32string_view given_raw, std::u32string_view surname_raw,
+                     bool in_capitals, const NameTargets& targets) {
+  for (const std::u32string_view raw : {given_raw, surname_raw}) {
+    const std::u32string w = without_rule(clean_word(raw));
+    if (w.size() < 3 || !first_is_upper(w) || !letters_only(w) || has_greek_char(w) ||
+        text::is_upper(w) != in_capitals || label_record(w) || greek_name_readings(w).empty()) {
+      return false;
+    }
+  }
+  const std::optional<Reading> s = surname_reading(surname_raw);
+  return s && is_surname_candidate(s->judged, targets);
+}
+
 // Word k opens its cell on the line that starts at word `begin`: the first
 // of its line, or after a figure (a row's number) or a column's gap (more
 // than `h`) from the word before it, as a name stands in its cell and not
@@ -380,6 +398,24 @@ std::optional<std::u32string> column_cell_word(std::u32string_view raw,
     if (!readings.empty()) return greek_surname_reading(clean, readings);
   }
   return clean_word(raw);
+}
+
+// A word of a name cell that OCR read past the rules, edge punctuation
+// off: a letter first, four letters or more and one or two other
+// characters but no figure ("Ade&(ou" for "Αλεξίου", a bracket or a sign
+// read for a letter), or a Greek word of letters alone that lost its capital
+// ("ερζόγλου").
+bool garbled_name_word(std::u32string_view raw) {
+  const std::u32string clean = clean_word(raw);
+  if (clean.size() < 4 || !text::is_alpha(clean.front())) return false;
+  const auto letters = static_cast<std::size_t>(
+      std::count_if(clean.begin(), clean.end(), [](char32_t c) { return text::is_alpha(c); }));
+  if (letters == clean.size()) {
+    return clean.front() >= 0x0370 && clean.front() <= 0x03FF && !first_is_upper(clean) &&
+           std::none_of(clean.begin(), clean.end(), [](char32_t c) { return text::is_upper_char(c); });
+  }
+  return letters >= 4 && letters + 2 >= clean.size() &&
+         std::none_of(clean.begin(), clean.end(), [](char32_t c) { return text::is_digit(c); });
 }
 
 // How surely a word reads as a name by the rules: surely as a given-name
@@ -536,13 +572,23 @@ void proved_column_words(std::span<const OcrWord* const> words,
     }
     if (sure < MIN_NAME_COLUMN_ROWS || 2 * names <= rows.size()) continue;
     for (std::size_t c : column) {
-      if (cells[c].members.size() > 3) continue;
-      for (std::size_t i : cells[c].members) {
+      const std::vector<std::size_t>& members = cells[c].members;
+      if (members.size() > 3) continue;
+      bool named = false;
+      for (std::size_t i : members) {
         if (taken.count(i)) continue;
         if (auto listed = column_cell_word(raw[i], targets)) {
           taken.insert(i);
           out.push_back({i, std::move(*listed)});
+          named = true;
         }
+      }
+      // A word of the cell read past the rules beside a name part of its
+      // own is the rest of the name, listed as read.
+      for (std::size_t i : members) {
+        if (!named || members.size() < 2 || taken.count(i) || !garbled_name_word(raw[i])) continue;
+        taken.insert(i);
+        out.push_back({i, clean_word(raw[i])});
       }
     }
   }
@@ -666,11 +712,22 @@ std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> wo
         if (!p) {
           const std::u32string& g = surname_first ? raw[k + 1] : raw[k];
           const std::u32string& s = surname_first ? raw[k] : raw[k + 1];
-          if (opens_cell(words, begin, k, h) &&
-              (proved_pair(g, s, in_capitals, targets) ||
-               garbled_pair(g, s, in_capitals, targets))) {
+          if (!opens_cell(words, begin, k, h)) break;
+          if (proved_pair(g, s, in_capitals, targets) ||
+              garbled_pair(g, s, in_capitals, targets)) {
             take(k, clean_word(raw[k]));
             take(k + 1, clean_word(raw[k + 1]));
+            bottom = std::max(bottom, w.top + 2 * pitch);
+          } else if (look_alike_pair(g, s, in_capitals, targets)) {
+            // Listed under their Greek readings: the surname's, and the
+            // given name's given-name form where one reads so, else its
+            // first reading.
+            const std::u32string surname = surname_reading(s)->judged;
+            const std::optional<Reading> given = given_reading(g, targets);
+            const std::u32string first =
+                given ? given->judged : greek_name_readings(without_rule(clean_word(g))).front();
+            take(k, surname_first ? surname : first);
+            take(k + 1, surname_first ? first : surname);
             bottom = std::max(bottom, w.top + 2 * pitch);
           }
           break;

@@ -674,7 +674,11 @@ inline constexpr std::string_view NAME_BESIDE_PAINT_LABEL = "συνέχεια γ
 //   of a known name with a distinctive surname ending that stands across
 //   that name's paint on the row right above or below it, within one and a
 //   half heights ("surname_in_painted_name_column": a name of a column
-//   whose other names were painted).
+//   whose other names were painted); and in such a column under the paint
+//   of a known name in Greek letters, a capitalised word of letters alone,
+//   in Greek or in Latin look-alikes that the name rules read as Greek
+//   ("PANTH"), with the paint of a known name on its own row and no word
+//   read between them ("surname_beside_painted_names_of_its_row").
 // Each run of such words gives one independent OCR hit on their boxes (in
 // points), its text the cleaned words as read. `words` are the page read
 // upright, in the pixels of the upright copy; `turn` maps them back to the

@@ -638,6 +638,7 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
   // line ("ΝΑΥΤΙΛΙΑΚΗ Α.Ε."), is none.
   std::vector<Box> name_paint;
   std::vector<bool> name_capitals;
+  std::vector<bool> name_greek;
   for (const Finding& f : known) {
     if (f.page_number != page_number || f.type != FindingType::NAME) continue;
     const double s = dpi / 72.0;
@@ -646,6 +647,7 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
       if (u.x1 <= u.x0 || u.y1 <= u.y0) continue;
       name_paint.push_back(u);
       name_capitals.push_back(text::is_upper(text::to_u32(f.text)));
+      name_greek.push_back(has_greek_char(text::to_u32(f.text)));
     }
   }
   const auto before_legal_form = [&](std::size_t j) {
@@ -687,6 +689,87 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
         break;
       }
     }
+  }
+
+  // A surname left in a Greek name column whose row's other name cell was
+  // painted: a capitalised word of four letters or more, letters alone, in
+  // Greek letters or in Latin look-alikes that the name rules read as Greek
+  // ("PANTH", "AAeEfovu" for "Αλεξίου"; greek_street_readings, which reads a
+  // small f too), its cell's rule read before it or not ("ΙΑλεξίου"), one of
+  // the first three words of its cell, that no rule above named and that is
+  // no label word; its cell starts where the paint of a known name in Greek
+  // letters starts on the row right above or below, as above, a second
+  // painted name part after it on that row, and the paint of a known name
+  // stands on its own row with no word read between the two. The analysis painted the column's other names and the row's other
+  // name, and took this word for no name.
+  const auto row_paint_beside = [&](std::size_t j) {
+    const OcrWord& w = with_paint[j];
+    const double h = w.height;
+    const auto on_row = [&](double top, double bottom) {
+      return 2 * (std::min(bottom, w.top + h) - std::max(top, w.top)) >= std::min(h, bottom - top);
+    };
+    for (const Box& b : name_paint) {
+      if (!on_row(b.y0, b.y1)) continue;
+      const double from = b.x0 >= w.left + w.width ? w.left + w.width : b.x1;
+      const double to = b.x0 >= w.left + w.width ? b.x0 : w.left;
+      if (to < from) continue;
+      const bool between = std::any_of(with_paint.begin(), with_paint.end(), [&](const OcrWord& o) {
+        return &o != &w && on_row(o.top, o.top + o.height) && o.left + o.width > from &&
+               o.left < to;
+      });
+      if (!between) return true;
+    }
+    return false;
+  };
+  std::vector<bool> look_alike_in_column(n, false);
+  for (std::size_t j = 0; j < m && !name_paint.empty(); ++j) {
+    if (origin[j] < 0) continue;
+    const std::size_t i = real_index(j);
+    if (in_name[i] || paired[i] || beside[i] || after_label[i] || after_colon[i] || in_column[i]) {
+      continue;
+    }
+    const OcrWord& w = with_paint[j];
+    const double h = w.height;
+    const std::u32string read = clean_word(text::to_u32(w.text));
+    if (!(h > 0) || read.size() < MIN_TOKEN_CHARS || !text::is_upper(read.substr(0, 1)) ||
+        !std::all_of(read.begin(), read.end(), [](char32_t c) { return text::is_alpha(c); }) ||
+        (std::any_of(read.begin(), read.end(), [](char32_t c) { return c < 0x80; }) &&
+         greek_street_readings(read).empty()) ||
+        label_lexicon_word(fold_for_comparison(read).key)) {
+      continue;
+    }
+    std::size_t first = j;
+    while (first > 0 && same_line(first - 1, first) && gap_between(first - 1, first) <= 1.5 * h) {
+      --first;
+    }
+    if (j - first > 2) continue;
+    // A row's number read before the cell's first word is no part of it.
+    const auto lettered = [&](std::size_t k) {
+      const std::u32string t = text::to_u32(with_paint[k].text);
+      return std::any_of(t.begin(), t.end(), [](char32_t c) { return text::is_alpha(c); });
+    };
+    while (first < j && !lettered(first)) ++first;
+    const double cell_left = with_paint[first].left;
+    // A row of the column holds a second painted name part after the one
+    // at the cell's start, as this row does: a surname wrapped under a
+    // painted given name in a description's cell is none.
+    const auto paint_after = [&](const Box& b) {
+      return std::any_of(name_paint.begin(), name_paint.end(), [&](const Box& o) {
+        const double overlap = std::min(o.y1, b.y1) - std::max(o.y0, b.y0);
+        return o.x0 >= b.x1 - 0.5 * h && 2 * overlap >= std::min(o.y1 - o.y0, b.y1 - b.y0);
+      });
+    };
+    bool column = false;
+    for (std::size_t k = 0; k < name_paint.size() && !column; ++k) {
+      const Box& b = name_paint[k];
+      if (!name_greek[k] || std::abs(cell_left - b.x0) > 1.5 * h) continue;
+      if (std::min(b.x1, w.left + w.width) <= std::max(b.x0, w.left)) continue;
+      const double above = b.y0 - (w.top + h);
+      const double below = w.top - b.y1;
+      column = ((above >= -0.3 * h && above <= 1.5 * h) || (below >= -0.3 * h && below <= 1.5 * h)) &&
+               paint_after(b);
+    }
+    if (column && row_paint_beside(j)) look_alike_in_column[i] = true;
   }
 
   const double to_points = 72.0 / dpi;
@@ -768,6 +851,8 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
   emit_groups(runs_of(beside), NAME_BESIDE_PAINT_LABEL, "surname_beside_painted_given_name");
   emit_groups(beside_alone, NAME_BESIDE_PAINT_LABEL, "surname_wrapped_under_painted_given_name");
   emit_groups(runs_of(in_column), NAME_BESIDE_PAINT_LABEL, "surname_in_painted_name_column");
+  emit_groups(runs_of(look_alike_in_column), NAME_BESIDE_PAINT_LABEL,
+              "surname_beside_painted_names_of_its_row");
   return found;
 }
 

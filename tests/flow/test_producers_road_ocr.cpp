@@ -515,11 +515,9 @@ const std::vector<KnownMiss> kC8CalcClubMembersScanned = {
 const std::vector<KnownMiss> kC8CalcShopPayrollScanned = {
     {"ΑΝΑΣΤΑΣΙΑ", kC8NameColumnAsRead},   {"ΜΠΙΤΣΙΚΑΣ", kC8NameColumnAsRead},
     {"ΔΕΣΠΟΙΝΑ", kC8NameColumnAsRead},
-    {"ΡΑΠΤΗ", "on the scan, the short surname's cell is read against its rule (\"pantH\" as a "
-              "plain read gives it): neither listed nor painted"}};
-constexpr const char* kC8PayrollPass =
-    "the verification's read gives the short surname in Latin look-alikes (\"PANTH\") as well, no "
-    "name to its rules, and passes the copy";
+    {"ΡΑΠΤΗ", "on the scan, the short surname and its given name are both read in Latin "
+              "look-alikes (\"|PANTH AEZNOINA\"): painted as a row of the column, but the surname "
+              "is listed under its plain reading (\"ΡΑΝΤΗ\")"}};
 constexpr const char* kC6OutlinedPass =
     "the verification's read of the copy holds no figure of the day of issue, only ink at the "
     "paint's edge, and passes the copy";
@@ -561,8 +559,6 @@ const std::vector<KnownMiss> kC9CalcBuildingChargesScanned = {
     {"Μητσοπούλου Χρυσάνθη", kC9FlatOwnerSurnameMisread},
     {"Αλεξίου Βασιλική", kC9FlatOwnerSurnameMisread},
     {"Τερζόγλου Ηλίας", kC9FlatOwnerSurnameMisread}};
-constexpr const char* kC9BuildingChargesPass =
-    "the copy's read takes the misread surnames for no value, as the analysis did";
 
 // What the c10_ documents still leave unlisted or readable, with why.
 const std::vector<KnownMiss> kC10WpFeeReceiptScanned = {
@@ -1220,7 +1216,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c8_calc_club_members_scanned.pdf", true, kC8CalcClubMembersScanned,
                           "c8_calc_club_members.pdf", true},
                  Document{"c8_calc_shop_payroll_scanned.pdf", true, kC8CalcShopPayrollScanned,
-                          "c8_calc_shop_payroll.pdf", true, {}, kC8PayrollPass},
+                          "c8_calc_shop_payroll.pdf", true},
                  Document{"c8_fodt_service_certificate_scanned.pdf", true, {}, "c8_fodt_service_certificate.pdf",
                           true},
                  Document{"c8_rl_mobile_bill_scanned.pdf", true, {}, "c8_rl_mobile_bill.pdf",
@@ -1230,7 +1226,7 @@ INSTANTIATE_TEST_SUITE_P(
                  // The c9_ documents' scans.
                  Document{"c9_calc_card_statement_scanned.pdf", true, {}, "c9_calc_card_statement.pdf", true},
                  Document{"c9_calc_building_charges_scanned.pdf", true, kC9CalcBuildingChargesScanned,
-                          "c9_calc_building_charges.pdf", true, {}, kC9BuildingChargesPass},
+                          "c9_calc_building_charges.pdf", true},
                  Document{"c9_fodt_application_scanned.pdf", true, kC9FodtApplicationScanned,
                           "c9_fodt_application.pdf", true},
                  Document{"c9_fodt_car_sale_scanned.pdf", true, kC9FodtCarSaleScanned, "c9_fodt_car_sale.pdf",

@@ -124,6 +124,42 @@ TEST_F(FirstNameColumns, RowsReadInLatinLettersInACapitalsColumn) {
                                  {"ΣΤΥΛΙΑΝΗ", "ΣΤΥΛΙΑΝΗ"}}));
 }
 
+// A row of a capitals column whose surname and given name OCR both read in
+// Latin look-alikes, neither a given-name form as read, is the column's
+// when the surname reads as a surname candidate; each is listed under its
+// Greek reading.
+TEST_F(FirstNameColumns, ARowReadWhollyInLatinLookAlikesInACapitalsColumn) {
+  struct Case {
+    const char* what;
+    const char* surname;
+    const char* given;
+    double left;
+    Taken listed;  // the row's words taken, as read and as listed
+  };
+  const Case cases[] = {
+      {"its cell's rule before the surname", "|PANTH", "AEZNOINA", 100,
+       {{"|PANTH", "ΡΑΝΤΗ"}, {"AEZNOINA", "ΑΕΖΝΟΙΝΑ"}}},
+      {"in small letters, the column's in capitals", "Pantn", "Aeznoina", 100, {}},
+      {"a figure in the given name", "PANTH", "AEZN01NA", 100, {}},
+      {"away from the column's left edge", "PANTH", "AEZNOINA", 250, {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<OcrWord> words = page({
+        capitals_row(1, "ΠΑΠΑΔΗΜΗΤΡΙΟΥ", "ΑΓΓΕΛΙΚΗ"),
+        capitals_row(2, "ΣΑΡΑΝΤΟΣ", "ΝΙΚΗΦΟΡΟΣ"),
+        capitals_row(3, c.surname, c.given, c.left),
+        capitals_row(4, "ΙΜΑΥΡΙΔΗΣ", "ΚΩΝΣΤΑΝΤΙΝΟΣ"),
+        capitals_row(5, "ΤΣΟΛΑΚΗ", "ΣΟΦΙΑ"),
+    });
+    Taken row;
+    for (const auto& t : taken(words)) {
+      if (t.first == c.surname || t.first == c.given) row.push_back(t);
+    }
+    EXPECT_EQ(row, c.listed) << c.what;
+    EXPECT_EQ(taken(words).size(), 8 + c.listed.size()) << c.what;
+  }
+}
+
 // Names in small letters in one cell, and the given name before the
 // surname in cells of their own.
 TEST_F(FirstNameColumns, SmallLettersInOneCellAndTheGivenNameFirst) {
@@ -333,6 +369,47 @@ std::vector<OcrWord> register_row(int r, const char* surname, const char* given,
 
 const char* const kAmka[] = {"17051876179", "14021873519", "02081862704",
                              "17031876745", "11061899552", "03011807751"};
+
+// A cell of a proved name column that holds a whole name: a word of it
+// that OCR read past the rules beside a name part of its own is listed as
+// read; a word with a figure is not.
+TEST_F(FirstNameColumns, AWordReadPastTheRulesInAProvedCellOfAWholeName) {
+  const auto owner_row = [](int r, const char* surname, const char* given, const char* amka) {
+    std::vector<OcrWord> out;
+    const double given_left = 100 + 14.0 * static_cast<double>(u32(surname).size()) + 8;
+    for (const Cell& c : {Cell{"12", 40}, Cell{surname, 100}, Cell{given, given_left},
+                          Cell{amka, 900}}) {
+      const double width = 14.0 * static_cast<double>(u32(c.text).size());
+      out.push_back(fixtures::ocr_word(c.text, c.left, 200 + kPitch * r, width, kHeight, {1, 1, r}));
+    }
+    return out;
+  };
+  struct Case {
+    const char* surname;
+    const char* given;
+    Taken listed;  // the row's words taken, as read and as listed
+  };
+  const Case cases[] = {
+      {"Ade&(ou", "Βασιλική", {{"Ade&(ou", "Ade&(ou"}, {"Βασιλική", "Βασιλική"}}},
+      {"ερζόγλου", "Ηλίας", {{"ερζόγλου", "ερζόγλου"}, {"Ηλίας", "Ηλίας"}}},
+      {"Ade7(ou", "Βασιλική", {{"Βασιλική", "Βασιλική"}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<OcrWord> words = page({
+        owner_row(1, "Κωνσταντινίδης", "Ορέστης", kAmka[0]),
+        owner_row(2, "Φραγκιαδάκη", "Ζωή", kAmka[1]),
+        owner_row(3, c.surname, c.given, kAmka[2]),
+        owner_row(4, "Δεληγιάννης", "Παρασκευάς", kAmka[3]),
+        owner_row(5, "Μπαλτατζή", "Ουρανία", kAmka[4]),
+    });
+    Taken row;
+    for (const auto& t : proved(words)) {
+      EXPECT_NE(t.first, "12") << c.surname;
+      if (t.first == c.surname || t.first == c.given) row.push_back(t);
+    }
+    EXPECT_EQ(row, c.listed) << c.surname;
+  }
+}
 
 TEST_F(FirstNameColumns, ColumnsOfARegisterWhoseIdentifiersProveTheRows) {
   const std::vector<OcrWord> words = page({

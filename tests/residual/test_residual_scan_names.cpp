@@ -396,6 +396,73 @@ TEST_F(NameRuleHits, ASurnameInAColumnOfPaintedNamesIsRead) {
   }
 }
 
+// A surname left in a Greek name column, as printed or read in Latin
+// look-alikes: read where its cell starts under the paint of a known Greek
+// name on the row above, with the paint of a known name on its own row and
+// no word read between.
+TEST_F(NameRuleHits, ASurnameBesideThePaintOfItsRowAndColumnIsRead) {
+  const auto word = [](const std::u32string& text, double left, double top) {
+    OcrWord w;
+    w.text = text::to_utf8(text);
+    w.left = left;
+    w.top = top;
+    w.width = 7.0 * static_cast<double>(text.size());
+    w.height = kHeight;
+    w.line_key = {1, 1, static_cast<int>(top)};
+    return w;
+  };
+  const struct {
+    const char* what;
+    const char* cell;  // the row's words on its row (top 113), 6 points apart, its last from x = 50
+    const char* above;  // the painted name above, from x = 50, top 100
+    double row_paint;   // where the paint of the row's own name starts (0: none)
+    std::vector<std::string> beside;
+    bool wrapped = false;  // the paint above of one name part alone
+  } cases[] = {
+      {"capitals, the given name painted in the next column", "PANTH", "ΘΕΟΧΑΡΟΠΟΥΛΟΣ ΑΧΙΛΛΕΑΣ",
+       200, {"PANTH"}},
+      {"its cell's rule glued before it", "|PANTH", "ΘΕΟΧΑΡΟΠΟΥΛΟΣ ΑΧΙΛΛΕΑΣ", 200, {"PANTH"}},
+      {"its row's number before it", "5 ΡΑΠΤΗ", "ΘΕΟΧΑΡΟΠΟΥΛΟΣ ΑΧΙΛΛΕΑΣ", 200, {"ΡΑΠΤΗ"}},
+      {"in Greek letters, its cell's rule read as an iota", "ΙΑλεξίου", "Ρουσσάκης Αντώνιος", 115,
+       {"ΙΑλεξίου"}},
+      {"a label word", "ΑΜΚΑ", "ΘΕΟΧΑΡΟΠΟΥΛΟΣ ΑΧΙΛΛΕΑΣ", 200, {}},
+      {"small letters, the given name painted right after it", "AAeEfovu", "Ρουσσάκης Αντώνιος",
+       115, {"AAeEfovu"}},
+      {"no paint on its row", "PANTH", "ΘΕΟΧΑΡΟΠΟΥΛΟΣ ΑΧΙΛΛΕΑΣ", 0, {}},
+      {"a word read between it and its row's paint", "PANTH 219128038", "ΘΕΟΧΑΡΟΠΟΥΛΟΣ ΑΧΙΛΛΕΑΣ",
+       200, {}},
+      {"a name in Latin letters painted above", "PANTH", "John Smith", 200, {}},
+      {"a transfer's description under a surname wrapped in its cell", "ΠΛΗΡΩΜΗΣΕ",
+       "ΔΗΜΗΤΡΙΟΥ", 120, {}, true},
+      {"a figure in it", "GR16", "ΘΕΟΧΑΡΟΠΟΥΛΟΣ ΑΧΙΛΛΕΑΣ", 200, {}},
+      {"a letter without a Greek reading", "Maria", "ΘΕΟΧΑΡΟΠΟΥΛΟΣ ΑΧΙΛΛΕΑΣ", 200, {}},
+      {"three letters", "PAN", "ΘΕΟΧΑΡΟΠΟΥΛΟΣ ΑΧΙΛΛΕΑΣ", 200, {}},
+      {"not capitalised", "pantH", "ΘΕΟΧΑΡΟΠΟΥΛΟΣ ΑΧΙΛΛΕΑΣ", 200, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<OcrWord> words;
+    const std::vector<std::u32string> cell = text::split(text::to_u32(c.cell));
+    double left = 50;
+    // A row's number opens the row left of the column.
+    if (cell.size() == 2 && text::is_digit(cell.front().front())) left = 50 - 13;
+    for (const std::u32string& w : cell) {
+      words.push_back(word(w, left, 113));
+      left += 7.0 * static_cast<double>(w.size()) + 6;
+    }
+    words.push_back(word(U"219128038", 400, 113));
+    // The name above painted by its words, as the column's rows are.
+    std::vector<Finding> known = {known_name(c.above, {50, 100, 150, 100 + kHeight}),
+                                  known_name(c.above, {160, 100, 250, 100 + kHeight})};
+    if (c.wrapped) known.pop_back();
+    if (c.row_paint > 0) {
+      known.push_back(known_name("ΔΕΣΠΟΙΝΑ", {c.row_paint, 113, c.row_paint + 60, 113 + kHeight}));
+    }
+    const std::vector<ResidualFinding> hits = name_rule_hits(words, {}, 0, kDpi, known, {}, {});
+    EXPECT_EQ(texts_of(hits, NAME_BESIDE_PAINT_LABEL), c.beside) << c.what;
+    EXPECT_TRUE(texts_of(hits, NAME_RULE_LABEL).empty()) << c.what;
+  }
+}
+
 // A name is alerted once: not where it lies on proved paint, and not where a
 // hit of the page already reads it at its place.
 TEST_F(NameRuleHits, NoHitOverProvedPaintOrOverAHitThatReadsTheName) {
