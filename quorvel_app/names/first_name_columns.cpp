@@ -613,7 +613,6 @@ std::vector<ColumnNameWord> proved_row_name_words(std::span<const OcrWord* const
   const auto texts = greek_name_texts(words);
   if (!texts) return out;
   const std::vector<std::u32string>& raw = *texts;
-  const std::size_t n = words.size();
   std::set<std::size_t> taken;
   afm_row_name_words(words, raw, targets, taken, out);
   proved_column_words(words, raw, targets, taken, out);
@@ -628,7 +627,6 @@ std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> wo
   const auto texts = greek_name_texts(words);
   if (!texts) return out;
   const std::vector<std::u32string>& raw = *texts;
-  const std::size_t n = words.size();
   // Each line's run of words [begin, end).
   const std::vector<std::pair<std::size_t, std::size_t>> runs = ocr_line_runs(words);
   // The pairs read in Greek, with the run each stands on.

@@ -26,6 +26,19 @@ using residual_scan::NAME_RULE_LABEL;
 constexpr int kDpi = 72;
 constexpr double kHeight = 10;
 
+// One word `kHeight` high at (`left`, `top`), 7 points a character, on the
+// line its top names.
+OcrWord word_at(const std::u32string& text, double left, double top) {
+  OcrWord w;
+  w.text = text::to_utf8(text);
+  w.left = left;
+  w.top = top;
+  w.width = 7.0 * static_cast<double>(text.size());
+  w.height = kHeight;
+  w.line_key = {1, 1, static_cast<int>(top)};
+  return w;
+}
+
 // The words of one line read left to right from x = 50, each `kHeight`
 // high at `top`, 7 points a character and 6 between words; "[…]" stands for
 // paint ("_" for a blank under it): no word is read there, the gap is kept.
@@ -338,16 +351,6 @@ TEST_F(NameRuleHits, ANameWrappedInItsTableCellIsRead) {
 // the start of a painted known name on the row right above or below, across
 // it and in its case.
 TEST_F(NameRuleHits, ASurnameInAColumnOfPaintedNamesIsRead) {
-  const auto word = [](const std::u32string& text, double left, double top) {
-    OcrWord w;
-    w.text = text::to_utf8(text);
-    w.left = left;
-    w.top = top;
-    w.width = 7.0 * static_cast<double>(text.size());
-    w.height = kHeight;
-    w.line_key = {1, 1, static_cast<int>(top)};
-    return w;
-  };
   const struct {
     const char* what;
     const char* cell;  // the row's cell, read from x = `left`, 6 points between words
@@ -384,10 +387,10 @@ TEST_F(NameRuleHits, ASurnameInAColumnOfPaintedNamesIsRead) {
     std::vector<OcrWord> words;
     double left = c.left;
     for (const std::u32string& w : text::split(text::to_u32(c.cell))) {
-      words.push_back(word(w, left, c.top));
+      words.push_back(word_at(w, left, c.top));
       left += 7.0 * static_cast<double>(w.size()) + 6;
     }
-    words.push_back(word(U"219128038", 400, c.top));
+    words.push_back(word_at(U"219128038", 400, c.top));
     const std::vector<Finding> known = {
         known_name(c.known, {c.known_left, 100, c.known_left + 150, 100 + kHeight}, c.type)};
     const std::vector<ResidualFinding> hits = name_rule_hits(words, {}, 0, kDpi, known, {}, {});
@@ -401,16 +404,6 @@ TEST_F(NameRuleHits, ASurnameInAColumnOfPaintedNamesIsRead) {
 // name on the row above, with the paint of a known name on its own row and
 // no word read between.
 TEST_F(NameRuleHits, ASurnameBesideThePaintOfItsRowAndColumnIsRead) {
-  const auto word = [](const std::u32string& text, double left, double top) {
-    OcrWord w;
-    w.text = text::to_utf8(text);
-    w.left = left;
-    w.top = top;
-    w.width = 7.0 * static_cast<double>(text.size());
-    w.height = kHeight;
-    w.line_key = {1, 1, static_cast<int>(top)};
-    return w;
-  };
   const struct {
     const char* what;
     const char* cell;  // the row's words on its row (top 113), 6 points apart, its last from x = 50
@@ -446,10 +439,10 @@ TEST_F(NameRuleHits, ASurnameBesideThePaintOfItsRowAndColumnIsRead) {
     // A row's number opens the row left of the column.
     if (cell.size() == 2 && text::is_digit(cell.front().front())) left = 50 - 13;
     for (const std::u32string& w : cell) {
-      words.push_back(word(w, left, 113));
+      words.push_back(word_at(w, left, 113));
       left += 7.0 * static_cast<double>(w.size()) + 6;
     }
-    words.push_back(word(U"219128038", 400, 113));
+    words.push_back(word_at(U"219128038", 400, 113));
     // The name above painted by its words, as the column's rows are.
     std::vector<Finding> known = {known_name(c.above, {50, 100, 150, 100 + kHeight}),
                                   known_name(c.above, {160, 100, 250, 100 + kHeight})};
