@@ -258,10 +258,7 @@ std::vector<LabeledMatch> find_labeled_in_line_ocr(std::u32string_view line,
   }
   std::vector<LabeledMatch> out;
   for (const Match& m : pattern.value_re->finditer(value_space, base)) {
-    if (&pattern == &DIR_ADDRESS_PATTERN() && (context_fields::month_dated(m.group()) ||
-                                               context_fields::numbered_field(m.group()))) {
-      continue;
-    }
+    if (&pattern == &DIR_ADDRESS_PATTERN() && context_fields::dated_or_numbered(m.group())) continue;
     const auto start = static_cast<std::size_t>(m.start());
     const std::size_t length = static_cast<std::size_t>(m.end()) - start;
     std::u32string listed = m.group();

@@ -332,12 +332,12 @@ WordRun row_from(const PageContext& page, const WordRun& line) {
 
 namespace {
 
-// Whether a postcode already found, on the page or among those being added,
-// meets the box.
-bool postcode_listed(const PageContext& page, const std::vector<OcrFinding>& added,
-                     const Box& box) {
+// Whether a finding of `kind` already found, on the page or among those
+// being added, meets the box.
+bool kind_listed(const PageContext& page, const std::vector<OcrFinding>& added, FindingType kind,
+                 const Box& box) {
   const auto meets = [&](const OcrFinding& f) {
-    return f.finding.type == FindingType::POSTAL_CODE && boxes_meet(f.box, box);
+    return f.finding.type == kind && boxes_meet(f.box, box);
   };
   return std::any_of(page.results.begin(), page.results.end(), meets) ||
          std::any_of(added.begin(), added.end(), meets);
@@ -392,7 +392,9 @@ void street_on_its_row_stage(PageContext& page) {
 void postcode_after_address_stage(PageContext& page) {
   if (!page.options.postal_code) return;
   std::vector<OcrFinding> added;
-  const auto listed = [&](const Box& box) { return postcode_listed(page, added, box); };
+  const auto listed = [&](const Box& box) {
+    return kind_listed(page, added, FindingType::POSTAL_CODE, box);
+  };
   for (const OcrFinding& address : page.results) {
     if (address.finding.type != FindingType::ADDRESS) continue;
     std::u32string street;
@@ -544,11 +546,7 @@ void street_under_label_stage(PageContext& page) {
   if (!page.options.address) return;
   std::vector<OcrFinding> added;
   const auto listed = [&](const Box& box) {
-    const auto meets = [&](const OcrFinding& f) {
-      return f.finding.type == FindingType::ADDRESS && boxes_meet(f.box, box);
-    };
-    return std::any_of(page.results.begin(), page.results.end(), meets) ||
-           std::any_of(added.begin(), added.end(), meets);
+    return kind_listed(page, added, FindingType::ADDRESS, box);
   };
   each_cell(page, [&](std::span<const OcrWord> cell) {
     if (cell.size() > 4) return;
@@ -566,7 +564,9 @@ void street_under_label_stage(PageContext& page) {
 void postcode_under_label_stage(PageContext& page) {
   if (!page.options.postal_code) return;
   std::vector<OcrFinding> added;
-  const auto listed = [&](const Box& box) { return postcode_listed(page, added, box); };
+  const auto listed = [&](const Box& box) {
+    return kind_listed(page, added, FindingType::POSTAL_CODE, box);
+  };
   each_cell(page, [&](std::span<const OcrWord> cell) {
     if (cell.size() > 3 || !postcode_label_text(line_text_with_offsets(cell).text)) return;
     const std::span<const OcrWord> value = cell_under(page, cell);
@@ -584,11 +584,7 @@ void name_under_label_stage(PageContext& page) {
   if (!page.options.names) return;
   std::vector<OcrFinding> added;
   const auto listed = [&](const Box& box) {
-    const auto meets = [&](const OcrFinding& f) {
-      return f.finding.type == FindingType::NAME && boxes_meet(f.box, box);
-    };
-    return std::any_of(page.results.begin(), page.results.end(), meets) ||
-           std::any_of(added.begin(), added.end(), meets);
+    return kind_listed(page, added, FindingType::NAME, box);
   };
   each_cell(page, [&](std::span<const OcrWord> cell) {
     if (!name_label_cell(line_text_with_offsets(cell).text)) return;
@@ -622,11 +618,7 @@ bool cell_stroke(const OcrWord& w) { return without_cell_strokes(text::to_u32(w.
 void identifier_under_label_stage(PageContext& page) {
   std::vector<OcrFinding> added;
   const auto listed = [&](FindingType kind, const Box& box) {
-    const auto meets = [&](const OcrFinding& f) {
-      return f.finding.type == kind && boxes_meet(f.box, box);
-    };
-    return std::any_of(page.results.begin(), page.results.end(), meets) ||
-           std::any_of(added.begin(), added.end(), meets);
+    return kind_listed(page, added, kind, box);
   };
   for (const WordRun& line : page.line_groups) {
     for (std::size_t k = 0; k < line.size(); ++k) {
@@ -703,11 +695,7 @@ void card_beside_wrapped_label_stage(PageContext& page) {
   if (!page.options.adt) return;
   std::vector<OcrFinding> added;
   const auto listed = [&](const Box& box) {
-    const auto meets = [&](const OcrFinding& f) {
-      return f.finding.type == FindingType::ADT && boxes_meet(f.box, box);
-    };
-    return std::any_of(page.results.begin(), page.results.end(), meets) ||
-           std::any_of(added.begin(), added.end(), meets);
+    return kind_listed(page, added, FindingType::ADT, box);
   };
   for (const WordRun& line : page.line_groups) {
     std::size_t label_first = 0;

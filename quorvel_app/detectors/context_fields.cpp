@@ -318,6 +318,10 @@ bool numbered_field(std::u32string_view value) {
   return std::find(std::begin(nouns), std::end(nouns), noun) != std::end(nouns);
 }
 
+bool dated_or_numbered(std::u32string_view value) {
+  return month_dated(value) || numbered_field(value);
+}
+
 bool month_dated(std::u32string_view value) {
   std::vector<std::u32string_view> words;
   std::size_t at = 0;

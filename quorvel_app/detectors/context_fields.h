@@ -134,6 +134,10 @@ bool month_dated(std::u32string_view value);
 // never a street and its house number.
 bool numbered_field(std::u32string_view value);
 
+// Whether `value`, read as a street and its house number, is a date
+// (`month_dated`) or a numbered field (`numbered_field`) instead.
+bool dated_or_numbered(std::u32string_view value);
+
 // Whether the street at `start` of `text` follows an address label on its
 // line, or opens its line under a label that ends the line above: the
 // label's own grammar reads that address.

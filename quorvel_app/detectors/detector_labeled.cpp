@@ -152,10 +152,7 @@ std::vector<LabeledMatch> find_labeled_in_line(std::u32string_view line,
   const std::size_t base = pattern.label_must_precede ? *label : 0;
   std::vector<LabeledMatch> out;
   for (const Match& m : pattern.value_re->finditer(line, base)) {
-    if (&pattern == &DIR_ADDRESS_PATTERN() && (context_fields::month_dated(m.group()) ||
-                                               context_fields::numbered_field(m.group()))) {
-      continue;
-    }
+    if (&pattern == &DIR_ADDRESS_PATTERN() && context_fields::dated_or_numbered(m.group())) continue;
     out.push_back({std::u32string(text::strip(m.group())), m.start(), m.end(), std::nullopt,
                    std::nullopt});
   }

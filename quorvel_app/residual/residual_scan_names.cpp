@@ -659,6 +659,27 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
     }
     return false;
   };
+  // The first word of the cell the word `j` stands in: the words before it
+  // on its line, each within one and a half heights of the next.
+  const auto cell_first = [&](std::size_t j) {
+    const double h = with_paint[j].height;
+    std::size_t first = j;
+    while (first > 0 && same_line(first - 1, first) && gap_between(first - 1, first) <= 1.5 * h) {
+      --first;
+    }
+    return first;
+  };
+  // Whether the name paint `b` stands on the row right above or right below
+  // the word `w` (at most one and a half of its heights between them),
+  // across it, and starts where `w`'s cell starts at `cell_left`.
+  const auto over_or_under = [](const OcrWord& w, double cell_left, const Box& b) {
+    const double h = w.height;
+    if (std::abs(cell_left - b.x0) > 1.5 * h) return false;
+    if (std::min(b.x1, w.left + w.width) <= std::max(b.x0, w.left)) return false;
+    const double above = b.y0 - (w.top + h);
+    const double below = w.top - b.y1;
+    return (above >= -0.3 * h && above <= 1.5 * h) || (below >= -0.3 * h && below <= 1.5 * h);
+  };
   std::vector<bool> in_column(n, false);
   for (std::size_t j = 0; j < m && !name_paint.empty(); ++j) {
     if (origin[j] < 0) continue;
@@ -672,19 +693,11 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
         before_legal_form(j)) {
       continue;
     }
-    std::size_t first = j;
-    while (first > 0 && same_line(first - 1, first) && gap_between(first - 1, first) <= 1.5 * h) {
-      --first;
-    }
+    const std::size_t first = cell_first(j);
     if (j - first > 2) continue;
     const double cell_left = with_paint[first].left;
     for (std::size_t k = 0; k < name_paint.size(); ++k) {
-      const Box& b = name_paint[k];
-      if (name_capitals[k] != text::is_upper(read) || std::abs(cell_left - b.x0) > 1.5 * h) continue;
-      if (std::min(b.x1, w.left + w.width) <= std::max(b.x0, w.left)) continue;
-      const double above = b.y0 - (w.top + h);
-      const double below = w.top - b.y1;
-      if ((above >= -0.3 * h && above <= 1.5 * h) || (below >= -0.3 * h && below <= 1.5 * h)) {
+      if (name_capitals[k] == text::is_upper(read) && over_or_under(w, cell_left, name_paint[k])) {
         in_column[i] = true;
         break;
       }
@@ -700,8 +713,9 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
   // no label word; its cell starts where the paint of a known name in Greek
   // letters starts on the row right above or below, as above, a second
   // painted name part after it on that row, and the paint of a known name
-  // stands on its own row with no word read between the two. The analysis painted the column's other names and the row's other
-  // name, and took this word for no name.
+  // stands on its own row with no word read between the two. The analysis
+  // painted the column's other names and the row's other name, and took
+  // this word for no name.
   const auto row_paint_beside = [&](std::size_t j) {
     const OcrWord& w = with_paint[j];
     const double h = w.height;
@@ -738,10 +752,7 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
         label_lexicon_word(fold_for_comparison(read).key)) {
       continue;
     }
-    std::size_t first = j;
-    while (first > 0 && same_line(first - 1, first) && gap_between(first - 1, first) <= 1.5 * h) {
-      --first;
-    }
+    std::size_t first = cell_first(j);
     if (j - first > 2) continue;
     // A row's number read before the cell's first word is no part of it.
     const auto lettered = [&](std::size_t k) {
@@ -761,13 +772,7 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
     };
     bool column = false;
     for (std::size_t k = 0; k < name_paint.size() && !column; ++k) {
-      const Box& b = name_paint[k];
-      if (!name_greek[k] || std::abs(cell_left - b.x0) > 1.5 * h) continue;
-      if (std::min(b.x1, w.left + w.width) <= std::max(b.x0, w.left)) continue;
-      const double above = b.y0 - (w.top + h);
-      const double below = w.top - b.y1;
-      column = ((above >= -0.3 * h && above <= 1.5 * h) || (below >= -0.3 * h && below <= 1.5 * h)) &&
-               paint_after(b);
+      column = name_greek[k] && over_or_under(w, cell_left, name_paint[k]) && paint_after(name_paint[k]);
     }
     if (column && row_paint_beside(j)) look_alike_in_column[i] = true;
   }

@@ -129,7 +129,7 @@ std::vector<ResidualFinding> street_hits(std::span<const OcrWord> words, int pag
       while (!text.empty() && text.back() == U',') text.pop_back();
       // A month and its year, or a year after a year's word, is a date; a
       // bill's field and its number ("Παροχής 4") is no street.
-      if (context_fields::month_dated(text) || context_fields::numbered_field(text)) {
+      if (context_fields::dated_or_numbered(text)) {
         k = end - 1;
         continue;
       }
