@@ -379,6 +379,13 @@ std::vector<CellBox> missing_cells(const Image& image, const std::vector<OcrWord
   for (int y = 0; y < h; ++y) {
     int count = 0;
     const std::uint8_t* row = channel.row(y);
+    // A rule drawn across the column (the double rule over a totals row)
+    // is ink unbroken from the leftmost quarter to the region's right edge,
+    // where a row's glyphs stand apart: no ink of a row.
+    if (first_column < w && std::all_of(row + first_column, row + w,
+                                        [&](std::uint8_t v) { return v < threshold; })) {
+      continue;
+    }
     for (int x = first_column; x < w; ++x)
       count += row[x] < threshold && !edge[static_cast<std::size_t>(y) * w + x];
     if (count >= needed) occupied.push_back(y);

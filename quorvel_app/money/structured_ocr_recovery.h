@@ -70,8 +70,10 @@ std::vector<RecoveryRegion> column_regions(const CellBox& heading, std::vector<C
 // The cells of `region` that show ink but hold no OCR word (no word's box
 // overlaps them, however far the word runs beyond the region), top to
 // bottom. A cell edge drawn down the column, ink unbroken over more than
-// twice the rows' height, is no row's ink. Left and right are the region's
-// whole-pixel bounds; top and bottom keep their fractions.
+// twice the rows' height, is no row's ink, nor is a rule drawn across it,
+// ink unbroken along a row from the leftmost quarter to the right edge.
+// Left and right are the region's whole-pixel bounds; top and bottom keep
+// their fractions.
 std::vector<CellBox> missing_cells(const Image& image, const std::vector<OcrWord>& words,
                                    const RecoveryRegion& region);
 

@@ -372,6 +372,37 @@ TEST(MissingCells, ACellsEdgeDownTheColumnIsNoInkOfARow) {
   EXPECT_EQ(missing_cells(short_stroke, {}, region).size(), 1u);
 }
 
+TEST(MissingCells, ARuleAcrossTheColumnIsNoInkOfARow) {
+  // Rows centred at 100 and 140, 20 tall; a totals row's double rule (two
+  // lines of three pixels, two apart: one band of eight rows) drawn across
+  // the column at a row's phase.
+  const RecoveryRegion region{{0, 40, 200, 300}, {}, 20, 40, {100, 140}};
+  const auto double_rule = [](Image& image, int left, int right) {
+    paint(image, left, 133, right, 136, 0);
+    paint(image, left, 138, right, 141, 0);
+  };
+  struct Case {
+    const char* name;
+    int left, right;  // the rule's ends
+    bool amount;      // an amount's ink right under the rule, one band with it
+    std::vector<CellBox> cells;
+  } cases[] = {
+      {"across the column", 0, 200, false, {}},
+      {"from the leftmost quarter on", 50, 200, false, {}},
+      {"the amount under it is found alone", 0, 200, true, {{0, 139, 200, 167}}},
+      // Ink that stops short of the region's edge may be a glyph's stroke.
+      {"stopping short of the right edge", 0, 190, false, {{0, 129, 200, 145}}},
+      {"starting right of the leftmost quarter", 60, 200, false, {{0, 129, 200, 145}}},
+      {"short of it, over the amount", 0, 190, true, {{0, 129, 200, 167}}},
+  };
+  for (const Case& c : cases) {
+    Image image = white(200, 300);
+    double_rule(image, c.left, c.right);
+    if (c.amount) paint(image, 100, 143, 180, 163, 0);
+    EXPECT_EQ(missing_cells(image, {}, region), c.cells) << c.name;
+  }
+}
+
 TEST(MissingCells, CellsAreCutAtTheRegionAndSkipReadRows) {
   Image image = white(200, 300);
   paint(image, 100, 52, 180, 72, 0);
