@@ -345,6 +345,59 @@ std::vector<WrappedName> wrapped_person_names(std::u32string_view text) {
 
 namespace {
 
+// The cells of a ruled row's fragments: each fragment cut before every word
+// that a drawn rule parts from the word before it (OcrWord::edge_before).
+std::vector<WordRun> ruled_cells(const std::vector<WordRun>& fragments) {
+  std::vector<WordRun> cells;
+  for (const WordRun& fragment : fragments) {
+    WordRun cell;
+    for (const OcrWord& w : fragment) {
+      if (w.edge_before && !cell.empty()) cells.push_back(std::exchange(cell, {}));
+      cell.push_back(w);
+    }
+    if (!cell.empty()) cells.push_back(std::move(cell));
+  }
+  return cells;
+}
+
+bool same_words(std::span<const OcrWord> a, std::span<const OcrWord> b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+// A ruled table's cell that wraps its text over two lines, of which OCR
+// makes two lines of the page (a street over its postcode and town, the
+// lower line the row's own, which runs on into the row's other cells): a
+// cell of the line above and the cell of the line below in the same column
+// are read as the one cell they are. The lower cell stands between the
+// rules that part it from the cells beside it (its first word parted from
+// the word before it by a drawn rule, or the line's first), and the upper
+// cell lies between them too: its left edge within a word height of the
+// lower cell's, its right edge short of where the next cell of the lower
+// line begins. Pairs that are whole fragments of both lines are read by the
+// fragments' own search.
+void cell_lines_of_ruled_rows(PageContext& page, const std::vector<WordRun>& above,
+                              const std::vector<WordRun>& below, const WrappedKinds& block) {
+  const std::vector<WordRun> upper = ruled_cells(above);
+  const std::vector<WordRun> lower = ruled_cells(below);
+  if (upper.size() == above.size() && lower.size() == below.size()) return;
+  const auto fragment = [](const std::vector<WordRun>& fragments, const WordRun& cell) {
+    return std::any_of(fragments.begin(), fragments.end(),
+                       [&](const WordRun& f) { return same_words(f, cell); });
+  };
+  for (const WordRun& top : upper) {
+    const double right = top.back().left + top.back().width;
+    for (std::size_t j = 0; j < lower.size(); ++j) {
+      const WordRun& bottom = lower[j];
+      if (fragment(above, top) && fragment(below, bottom)) continue;
+      if (j > 0 && !bottom.front().edge_before) continue;
+      const double reach = std::max(tallest(top), tallest(bottom));
+      if (std::fabs(top.front().left - bottom.front().left) > reach) continue;
+      if (j + 1 < lower.size() && right > lower[j + 1].front().left) continue;
+      wrapped_values_of(page, top, bottom, WrappedKinds{}, block);
+    }
+  }
+}
+
 // A sender block beside another column (a letterhead's title, an invoice's
 // number and date, a statement's details) shares its OCR lines with it: its
 // street and its postcode and town are read again on the lines' first
@@ -356,20 +409,22 @@ void sender_block_fragments(PageContext& page, std::span<const OcrWord> line,
                             std::span<const OcrWord> next, bool first_fragments) {
   const std::vector<WordRun> above = physical_fragments(line);
   const std::vector<WordRun> below = physical_fragments(next);
-  if (above.size() < 2 && below.size() < 2) return;
   WrappedKinds block;
   block.postcodes = page.options.postal_code;
   block.addresses = page.options.address;
   if (!block.postcodes && !block.addresses) return;
-  if (first_fragments) wrapped_values_of(page, above.front(), below.front(), WrappedKinds{}, block);
-  for (std::size_t i = 0; i < above.size(); ++i) {
-    for (std::size_t j = 0; j < below.size(); ++j) {
-      if (i == 0 && j == 0 && first_fragments) continue;  // read above
-      const double reach = std::max(tallest(above[i]), tallest(below[j]));
-      if (std::fabs(above[i].front().left - below[j].front().left) > reach) continue;
-      wrapped_values_of(page, above[i], below[j], WrappedKinds{}, block);
+  if (above.size() >= 2 || below.size() >= 2) {
+    if (first_fragments) wrapped_values_of(page, above.front(), below.front(), WrappedKinds{}, block);
+    for (std::size_t i = 0; i < above.size(); ++i) {
+      for (std::size_t j = 0; j < below.size(); ++j) {
+        if (i == 0 && j == 0 && first_fragments) continue;  // read above
+        const double reach = std::max(tallest(above[i]), tallest(below[j]));
+        if (std::fabs(above[i].front().left - below[j].front().left) > reach) continue;
+        wrapped_values_of(page, above[i], below[j], WrappedKinds{}, block);
+      }
     }
   }
+  cell_lines_of_ruled_rows(page, above, below, block);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // without the rule marks of a ruled table, and the values of a label cell and
 // the cell beside it.
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <set>
 #include <span>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "analysis/pdf_ocr_pipeline_detect.h"
+#include "analysis/pdf_ocr_pipeline_detect_internal.h"
 #include "base/regex.h"
 #include "base/text.h"
 #include "detectors/afm_validation.h"
@@ -153,6 +155,43 @@ bool postal_label_with_commas(std::u32string_view cell) {
   return letters == U"τκ";
 }
 
+// The lexicon's id of the label that opens the line next over (`above`) or
+// under `line` in its column of labels: the nearest line on that side, its
+// first word's left edge within a word height of the line's own, a line
+// height at most away; empty when there is none or it opens with no label.
+std::string neighbour_label_id(const PageContext& page, std::span<const OcrWord> line, bool above) {
+  if (line.empty()) return {};
+  const Box own = union_box(line, 0);
+  const double h = ocr_detect_shared::tallest(line);
+  const WordRun* nearest = nullptr;
+  double nearest_gap = 0;
+  for (const WordRun& other : page.line_groups) {
+    if (other.empty() || other.front().line_key == line.front().line_key) continue;
+    const Box box = union_box(other, 0);
+    const double gap = above ? own.y0 - box.y1 : box.y0 - own.y1;
+    if (gap < -0.25 * h || gap > h) continue;
+    if (std::abs(other.front().left - line.front().left) > h) continue;
+    if (nearest == nullptr || gap < nearest_gap) {
+      nearest = &other;
+      nearest_gap = gap;
+    }
+  }
+  if (nearest == nullptr) return {};
+  const std::vector<WordRun> cells = row_cells(without_label_specks(*nearest));
+  if (cells.empty()) return {};
+  const std::optional<LabelPrefix> prefix =
+      strong_label_prefix(ocr_latin_to_greek(label_cell_text(cells.front())));
+  return prefix && prefix->record != nullptr ? prefix->record->id : std::string();
+}
+
+// Whether the line of a garbled postcode label stands where a form's
+// particulars put the postcode: right under the address's line, or right
+// over the town's.
+bool postcode_line_placed(const PageContext& page, std::span<const OcrWord> line) {
+  return neighbour_label_id(page, line, true) == "address" ||
+         neighbour_label_id(page, line, false) == "city";
+}
+
 bool identifier_kind(FindingType kind) {
   return kind == FindingType::AFM || kind == FindingType::AMKA;
 }
@@ -185,10 +224,11 @@ bool proven_identifier(FindingType kind, const LabeledMatch& m) {
 namespace {
 
 // The values of one table field: `field` is a label and its value, the value
-// starting at `value_start`, its words and their spans in `field`.
+// starting at `value_start`, its words and their spans in `field`; with
+// `postal_for_review` (a garbled postcode label) the values are for review.
 void table_field(PageContext& page, const std::u32string& field, std::ptrdiff_t value_start,
                  std::span<const OcrWord> value_words, std::span<const TextSpan> value_offsets,
-                 bool damaged_postal) {
+                 bool postal_for_review) {
   const std::u32string label(text::slice(field, 0, value_start));
   std::vector<StructuredField> matches;
   if (const std::optional<LabelPrefix> prefix = strong_label_prefix(field);
@@ -230,7 +270,7 @@ void table_field(PageContext& page, const std::u32string& field, std::ptrdiff_t 
     if (spanning.empty()) continue;
     Finding finding = finding_from_field(kind, m, page.page_number,
                                          std::u32string(text::slice(field, m.start, m.end)));
-    if (damaged_postal && finding.source == "regex") finding.source = "label_context_review";
+    if (postal_for_review && finding.source == "regex") finding.source = "label_context_review";
     page.results.push_back(span_finding(finding, spanning));
   }
 }
@@ -268,6 +308,10 @@ void table_row_stage(PageContext& page, const LineState& line) {
     // «Τ.Κ.» as OCR garbles it, or with a comma for a full stop.
     const bool damaged_postal = postal_label_misread(label);
     if (damaged_postal || postal_label_with_commas(label)) label = U"Τ.Κ.";
+    // The value beside a garbled label is one for review, unless the
+    // label's line stands where the postcode's does among the form's other
+    // labels.
+    const bool postal_for_review = damaged_postal && !postcode_line_placed(page, line.line_words);
     // The identity card's initials with their middle letter read as alpha
     // («A.A.T.») label the card's number as «Α.Δ.Τ.» does.
     if (page.options.adt && !damaged_postal) {
@@ -308,7 +352,7 @@ void table_row_stage(PageContext& page, const LineState& line) {
       b += shift;
     }
     table_field(page, label + U" " + value.text, shift, value_cell, value.offsets,
-                damaged_postal);
+                postal_for_review);
   }
 }
 

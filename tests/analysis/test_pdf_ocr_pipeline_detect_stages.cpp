@@ -1648,6 +1648,51 @@ TEST(WrappedValueStage, ASenderBlockOverTheLineAfterADetailsLabel) {
   EXPECT_TRUE(streets(100, 4).empty());   // two lines further down, beside nothing
 }
 
+// A ruled member list whose address cell wraps, set in the middle of its
+// row: the street, its number and its postcode on a line of their own over
+// the row's line, the town under them on the row's line between the rules
+// of the cell, close after the e-mail of the cell before it. The two lines
+// of the cell are read as one cell where drawn rules part the town from the
+// cells beside it and the line above lies between the same rules.
+TEST(WrappedValueStage, AnAddressCellThatWrapsInARuledRow) {
+  struct Case {
+    const char* name;
+    bool ruled;      // drawn rules part the town's cell from the cells beside it
+    int upper_left;  // where the line over the row begins
+    int next_cell;   // where the row's cell after the town's begins
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"the cell's two lines", true, 880, 1300, {"ADDRESS Αποκορώνου 218", "POSTAL_CODE 731 32"}},
+      {"no rule drawn: the town is one run with the e-mail", false, 880, 1300, {}},
+      {"the line over the row begins in another column", true, 960, 1300, {}},
+      {"the line over the row runs on into the next cell", true, 880, 1100, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<OcrWord> words = line_words("Αποκορώνου 218, 731 32", 1, c.upper_left);
+    for (OcrWord& w : line_words("3. Ραφαέλα Μαυρογένη", 2, 100)) words.push_back(w);
+    for (OcrWord& w : line_words("r.m@mail.gr", 2, 700)) words.push_back(w);
+    for (OcrWord& w : line_words("Χανιά", 2, 880)) {
+      w.edge_before = c.ruled;
+      words.push_back(w);
+    }
+    for (OcrWord& w : line_words("120,00", 2, c.next_cell)) {
+      w.edge_before = c.ruled;
+      words.push_back(w);
+    }
+    PageContext page = lines_ready(
+        std::move(words), only({&DetectionOptions::address, &DetectionOptions::postal_code}));
+    wrapped_value_stage(page, start_line(page, 0));
+    std::vector<std::string> got;
+    for (const OcrFinding& f : page.results) {
+      got.push_back(std::string(to_string(f.finding.type)) + " " + f.finding.text);
+    }
+    std::sort(got.begin(), got.end());
+    got.erase(std::unique(got.begin(), got.end()), got.end());
+    EXPECT_EQ(got, c.want) << c.name;
+  }
+}
+
 TEST(FindOcrFindings, AWrappedValueOnceWithOneBoxPerLine) {
   const DetectionOptions options = only({&DetectionOptions::iban, &DetectionOptions::phones});
   for (const std::vector<std::string>& lines :

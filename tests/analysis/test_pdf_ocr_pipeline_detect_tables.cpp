@@ -181,6 +181,71 @@ TEST(TableRowStage, PostcodeBesideADamagedLabelIsForReviewOnly) {
   }
 }
 
+// A form's particulars, a label and its value a line each: the postcode
+// beside a garbled label is a postcode as any where the label's line stands
+// where the postcode's does, right under the address's line or right over
+// the town's, in the same column of labels; anywhere else it is for review.
+TEST(TableRowStage, PostcodeBesideAGarbledLabelInItsPlaceAmongTheParticulars) {
+  struct Line {
+    const char* label;
+    const char* value;
+    int left;
+    int top;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Line> lines;
+    const char* source;
+  };
+  const Case cases[] = {
+      {"under the address's line",
+       {{"Διεύθυνση:", "Παπαναστασίου 138", 100, 100}, {"\"κ.", "41222", 100, 140}},
+       "regex"},
+      {"over the town's line",
+       {{"\"κ.", "41222", 100, 140}, {"Πόλη:", "Λάρισα", 100, 180}},
+       "regex"},
+      {"between the address and the town, the label read with an iota",
+       {{"Διεύθυνση:", "Παπαναστασίου 138", 100, 100},
+        {"τικ.", "41222", 100, 140},
+        {"Πόλη:", "Λάρισα", 100, 180}},
+       "regex"},
+      {"between a phone's line and an e-mail's",
+       {{"Τηλέφωνο:", "2410 555123", 100, 100},
+        {"\"κ.", "41222", 100, 140},
+        {"e-mail:", "a.b@mail.gr", 100, 180}},
+       "label_context_review"},
+      {"the address's line three lines higher",
+       {{"Διεύθυνση:", "Παπαναστασίου 138", 100, 20}, {"\"κ.", "41222", 100, 140}},
+       "label_context_review"},
+      {"the address's line over another column",
+       {{"Διεύθυνση:", "Παπαναστασίου 138", 900, 100}, {"\"κ.", "41222", 100, 140}},
+       "label_context_review"},
+  };
+  for (const Case& c : cases) {
+    std::vector<OcrWord> words;
+    int row = 0;
+    for (const Line& l : c.lines) {
+      const LineKey key{1, 1, ++row};
+      const std::string label = l.label;
+      words.push_back(ocr_word(label, l.left, l.top, 12 * 5, 20, key));
+      words.push_back(ocr_word(l.value, l.left + 380, l.top, 12 * 8, 20, key));
+    }
+    PageContext page = make_context(words, only({&DetectionOptions::postal_code}), nullptr, 0, {});
+    group_lines(page);
+    line_context_stage(page);
+    for (std::size_t i = 0; i < page.line_groups.size(); ++i) {
+      table_row_stage(page, start_line(page, i));
+    }
+    std::vector<const OcrFinding*> postcodes;
+    for (const OcrFinding& f : page.results) {
+      if (f.finding.type == FindingType::POSTAL_CODE) postcodes.push_back(&f);
+    }
+    ASSERT_EQ(postcodes.size(), 1u) << c.name;
+    EXPECT_EQ(postcodes[0]->finding.text, "41222") << c.name;
+    EXPECT_EQ(postcodes[0]->finding.source, c.source) << c.name;
+  }
+}
+
 // The page's run lists the card's number so found with its series in Greek
 // capitals.
 TEST(TableRowStage, IdentityCardListedInGreekCapitals) {

@@ -495,15 +495,14 @@ const std::vector<KnownMiss> kC6RlCardStatementOutlined = {
 // What the club's register and the bakery's payroll still leave unlisted
 // or readable, with why.
 constexpr const char* kC8WrappedAddressOnScan =
-    "on the scan, a home address in a cell that wraps after the postcode or after the street's "
-    "comma: the text page lists its street and postcode, the scan's read of the cell does not "
-    "(not looked into further)";
+    "on the scan, the street of a home address in a cell that wraps is read with a letter wrong or "
+    "in Latin look-alikes (\"|TCavakakn 27,\" for \"Τζανακάκη 27,\", \"EAev8epiou\" for "
+    "\"Ελευθερίου\"): no street rule reads the cell's first line, and its postcode there is "
+    "left with it";
 constexpr const char* kC8NameColumnAsRead =
     "on the scan, a name cell of capitals is read with letters in Latin look-alikes or wrong "
     "(\"ANASTASIA\", \"ΜΠΠΖΙΚΑΖ\", \"ΑΕΣΝΟΙΝΑ\"): painted as a name of the column, but listed as read";
 const std::vector<KnownMiss> kC8CalcClubMembersScanned = {
-    {"Αποκορώνου 218", kC8WrappedAddressOnScan},
-    {"731 32", kC8WrappedAddressOnScan},
     {"Τζανακάκη 27", kC8WrappedAddressOnScan},
     {"731 34", "on the scan, listed from the rows whose postcode opens the cell's second line, "
                "but the postcode ending the first line of another row's cell is left readable ("
@@ -547,9 +546,7 @@ const std::vector<KnownMiss> kC7CalcTimesheetScanned = {
 
 // What the c9_ documents still leave unlisted or readable, with why.
 const std::vector<KnownMiss> kC9FodtApplication = {};
-const std::vector<KnownMiss> kC9FodtApplicationScanned = {
-    {"412 22", "on the scan the label \"Τ.Κ.:\" before the postcode's tab stop is read «\"κ.»: the "
-               "postcode beside it is listed for review only, and left unticked"}};
+const std::vector<KnownMiss> kC9FodtApplicationScanned = {};
 const std::vector<KnownMiss> kC9FodtCarSaleScanned = {};
 constexpr const char* kC9FlatOwnerSurnameMisread =
     "on the scan a surname of the owners' column is read in Latin look-alikes (\"AAeEfovu\" for "
