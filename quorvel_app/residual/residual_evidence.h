@@ -412,7 +412,10 @@ void clear_kept_occurrences(nlohmann::ordered_json& block, const ResidualScanRes
 // signs around it, holds no figure and is a known town (known_town), no
 // street, postcode or person, so no one's address on its own (a
 // spreadsheet's column of towns beside its painted streets, the place
-// before a letter's date). So is a word of letters alone, read as an
+// before a letter's date). So is a hit read as a person's name (NAME) that
+// is one known town in a neuter form, ending in -ι or -ο, with no surname's
+// ending ("Μαρούσι" under a letter's painted sender and street): no one's
+// name is written so. So is a word of letters alone, read as an
 // address or a known value, in a column of towns (a small town the lexicon
 // does not know): its left edge lines up, within three points, with those
 // of two such hits of towns alone or more on its page, and of the one-word

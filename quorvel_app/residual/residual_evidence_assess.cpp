@@ -20,8 +20,10 @@
 #include "base/glyph_ink.h"
 #include "base/page_pool.h"
 #include "base/text.h"
+#include "lexicons/lexicons.h"
 #include "lexicons/name_matching.h"
 #include "lexicons/towns.h"
+#include "names/first_name_detect.h"
 #include "ocr/pdf_ocr_pipeline.h"  // render_page_to_image
 #include "pdf/engine_lock.h"
 #include "pdf/pdf_engine.h"
@@ -739,11 +741,25 @@ void clear_kept_occurrences(nlohmann::ordered_json& block, const ResidualScanRes
 
 namespace {
 
+// A town's name in a neuter form, one word ending in -ι or -ο as folded
+// ("Μαρούσι", "Ηράκλειο"): no Greek given name or surname ends so, while a
+// town in -ας, -ος, -ου or -α may be a person's ("Παλαμάς", "Ζωγράφου").
+// One with a surname's ending ("Μαρκόπουλο") may be that surname's
+// accusative.
+bool neuter_town_word(std::u32string_view town) {
+  if (text::split(town).size() != 1 || has_distinctive_surname_ending(town)) return false;
+  const std::u32string key = fold(town);
+  return !key.empty() && (key.back() == U'ι' || key.back() == U'ο');
+}
+
 // The hit, read as an address or as a known value, is a known town without
 // the signs around it ("Χανιά," before a date), and holds no figure. A tax
 // office read as one ("ΧΑΛΑΝΔΡΙΟΥ" after "Δ.Ο.Υ.") is a value of its own.
+// Read as a person's name, only a town in a neuter form is one: the town of
+// an address that a name rule took for a person, its other lines painted.
 bool town_name_alone(const ResidualFinding& hit) {
-  if (hit.label != "ADDRESS" && hit.label != KNOWN_FINDING_LABEL) return false;
+  const bool as_name = hit.label == "NAME";
+  if (hit.label != "ADDRESS" && hit.label != KNOWN_FINDING_LABEL && !as_name) return false;
   const std::u32string read = text::to_u32(hit.text);
   std::size_t start = 0;
   std::size_t end = read.size();
@@ -753,7 +769,8 @@ bool town_name_alone(const ResidualFinding& hit) {
   if (std::any_of(read.begin(), read.end(), [](char32_t c) { return text::is_decimal(c); })) {
     return false;
   }
-  return known_town(std::u32string_view(read).substr(start, end - start));
+  const std::u32string_view town = std::u32string_view(read).substr(start, end - start);
+  return known_town(town) && (!as_name || neuter_town_word(town));
 }
 
 // One word of letters alone ("Σούδα"), read as an address or as a known

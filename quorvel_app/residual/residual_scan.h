@@ -340,7 +340,13 @@ std::vector<ResidualFinding> reread_known_values(const Image& render, const Rend
 // a paint bar: its letters and digits are all digits, a part of it
 // overlaps a proved box, and outside the proved boxes each part lies over
 // words of `page_words` (the page read's words, render pixels), none of
-// which holds a digit. Kept hits are OCR hits with their value_parts.
+// which holds a digit, or it is the page read's reading of its place read
+// worse: each of its words stands over one word of `page_words` that reads
+// it the same or that it damages, and one at least it damages: a whole
+// word of the label lexicon of five letters or more with at most two
+// letters inserted, dropped or changed ("ΜΙΣΟΘΟΩΤΗΣ" over "ΜΙΣΘΩΤΗΣ"), or a
+// number of a reference number with its year cut from its year ("318" over
+// "318/2025"). Kept hits are OCR hits with their value_parts.
 std::vector<ResidualFinding> hits_beside_paint(const Image& render, const RenderTurn& turn,
                                                int page_number, int dpi,
                                                std::span<const Box> proved,

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/ink_levels.h"
+#include "base/regex.h"
 #include "base/text.h"
 #include "ocr/rules_in_words.h"
 #include "residual/residual_scan.h"
@@ -117,6 +118,100 @@ bool figure_run_on_from_paint(const ResidualFinding& hit, std::span<const Box> p
     if (!read_there) return false;
   }
   return over_paint;
+}
+
+// The number of letters to insert, drop or change to turn `a` into `b`.
+std::size_t letters_apart(std::u32string_view a, std::u32string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// A word without the signs around it.
+std::u32string trimmed(std::u32string_view raw) {
+  std::size_t start = 0;
+  std::size_t end = raw.size();
+  while (start < end && !text::is_alnum(raw[start])) ++start;
+  while (end > start && !text::is_alnum(raw[end - 1])) --end;
+  return std::u32string(raw.substr(start, end - start));
+}
+
+// A word folded for comparison, without the signs around it.
+std::u32string folded_word(std::u32string_view raw) { return fold_for_comparison(trimmed(raw)).key; }
+
+// A number and the year of its reference ("318/2025" of a decision, a
+// protocol, a law).
+const Regex& NUMBER_OF_A_YEAR_RE() {
+  static const Regex re(R"re(\d+/(?:19|20)\d\d)re");
+  return re;
+}
+
+// How a word of the band's reading stands to the page read's word under it.
+enum class ReadAgain { SAME, WORSE, OTHER };
+
+// `band` (folded) is the page read's word `page` (as read) once more, or
+// that word read worse: a whole word of the label lexicon with a letter or
+// two inserted, dropped or changed ("ΜΙΣΟΘΟΩΤΗΣ" for "ΜΙΣΘΩΤΗΣ", a role),
+// or the number of a reference number with its year, cut from the year
+// ("318" of "318/2025").
+ReadAgain read_again(const std::u32string& band, std::u32string_view page) {
+  const std::u32string under = folded_word(page);
+  if (band.empty() || under.empty()) return ReadAgain::OTHER;
+  if (band == under) return ReadAgain::SAME;
+  if (under.size() >= 5 && whole_label_lexicon_word(under) && letters_apart(band, under) <= 2) {
+    return ReadAgain::WORSE;
+  }
+  const bool figure = std::all_of(band.begin(), band.end(), [](char32_t c) {
+    return text::is_decimal(c);
+  });
+  const std::u32string as_read = trimmed(page);
+  if (figure && NUMBER_OF_A_YEAR_RE().fullmatch(as_read) && as_read.starts_with(band + U'/')) {
+    return ReadAgain::WORSE;
+  }
+  return ReadAgain::OTHER;
+}
+
+// The hit is the page read's reading of its place, read worse: each of its
+// words, on its own part, stands over one word of the page read (render
+// pixels: the page read's word overlapping the most of the part, by half of
+// it at least) that read_again finds it the same word or that word read
+// worse, and one at least is read worse. The page read's reading of that
+// ink gave no hit, and the band's damage is no value.
+bool page_word_read_worse(const ResidualFinding& hit, std::span<const OcrWord> page_words,
+                          int dpi) {
+  const std::vector<std::u32string> words = text::split(text::to_u32(hit.text));
+  if (page_words.empty() || words.empty() || words.size() != hit.bbox_parts.size()) return false;
+  const double s = dpi / 72.0;
+  bool worse = false;
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    const BBox& part = hit.bbox_parts[k];
+    const Box p{part.x0 * s, part.y0 * s, part.x1 * s, part.y1 * s};
+    const double area = (p.x1 - p.x0) * (p.y1 - p.y0);
+    const OcrWord* under = nullptr;
+    double most = 0;
+    for (const OcrWord& w : page_words) {
+      const double x = std::min(p.x1, w.left + w.width) - std::max(p.x0, w.left);
+      const double y = std::min(p.y1, w.top + w.height) - std::max(p.y0, w.top);
+      if (x > 0 && y > 0 && x * y > most) {
+        most = x * y;
+        under = &w;
+      }
+    }
+    if (under == nullptr || 2 * most < area) return false;
+    const ReadAgain how = read_again(folded_word(words[k]), text::to_u32(under->text));
+    if (how == ReadAgain::OTHER) return false;
+    worse = worse || how == ReadAgain::WORSE;
+  }
+  return worse;
 }
 
 // Rows [top, bottom) of the upright copy.
@@ -254,7 +349,8 @@ std::vector<ResidualFinding> hits_beside_paint(const Image& render, const Render
   std::vector<ResidualFinding> kept;
   for (ResidualFinding& h : found) {
     if (h.bbox_parts.empty() || over_proved_paint(h, proved, dpi) || given_there(h, hits) ||
-        given_there(h, kept) || figure_run_on_from_paint(h, proved, page_words, dpi)) {
+        given_there(h, kept) || figure_run_on_from_paint(h, proved, page_words, dpi) ||
+        page_word_read_worse(h, page_words, dpi)) {
       continue;
     }
     h.value_parts = value_parts_of(h, on_render, dpi);

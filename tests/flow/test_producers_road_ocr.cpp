@@ -820,10 +820,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // university's receipt of a tuition fee from HTML.
                       Document{"c10_calc_pension_statement.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c10_calc_payroll_export.pdf", true, {}, nullptr, false, {}, nullptr, true},
-                      // The verification fails the lease's copy over the tenant's role
-                      // in the parties' table, read in the copy with letters too many
-                      // ("ΜΙΣΟΘΟΩΤΗΣ") and taken for a name.
-                      Document{"c10_fodt_tenancy.pdf", true},
+                      Document{"c10_fodt_tenancy.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c10_rl_insurance_policy.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c10_wp_fee_receipt.pdf", true, {}, nullptr, false, {}, nullptr, true}),
     [](const auto& info) {
@@ -1203,7 +1200,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c6_rl_card_statement_scanned.pdf", true, {}, "c6_rl_card_statement.pdf", true},
                  Document{"c6_wp_loan_statement_scanned.pdf", true, {}, "c6_wp_loan_statement.pdf", true},
                  Document{"c7_calc_beneficiaries_scanned.pdf", true, kC7CalcBeneficiariesScanned,
-                          "c7_calc_beneficiaries.pdf", true},
+                          "c7_calc_beneficiaries.pdf", true, {}, nullptr, true},
                  Document{"c7_calc_timesheet_scanned.pdf", true, kC7CalcTimesheetScanned, "c7_calc_timesheet.pdf",
                           true},
                  Document{"c7_fodt_contract_scanned.pdf", true, {}, "c7_fodt_contract.pdf", true},

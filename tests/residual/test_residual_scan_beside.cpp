@@ -110,6 +110,56 @@ TEST(ResidualBesidePaint, AHitBesideThePaintThatThePageReadMissedIsKept) {
   }
 }
 
+// The band reads a word beside the paint worse than the page read did: a
+// role of the label lexicon with letters misread, beside the other party's
+// role and over a name's label, taken for a name. A hit that reads no more than the page read gave there is
+// no alert; a word that the page read read otherwise is.
+TEST(ResidualBesidePaint, ThePageReadsWordReadWorseIsNoAlert) {
+  const Box paint{100, 50, 180, 64};
+  Image render(400, 200, Image::Format::Rgb, 255);
+  render.fill_rect(paint.x0, paint.y0, paint.x1, paint.y1, {0, 0, 0});
+  const std::vector<PaintOutcome> outcomes{painted(paint)};
+  const std::vector<Box> proved = proved_paint_boxes(render, outcomes, 0, kDpi);
+  ASSERT_EQ(proved.size(), 1u);
+  const int band_top = 50 - 15;
+  const auto band_reading = [&](std::string role) {
+    return KnownValueCropReader([=](const Image&, bool) {
+      return std::vector<OcrWord>{ocr_word("ΕΚΜΙΣΘΩΤΡΙΑ", 20, 38 - band_top, 70, 10, {1, 1, 1}),
+                                  ocr_word(role, 200, 38 - band_top, 60, 10, {1, 1, 1}),
+                                  ocr_word("Ονοματεπώνυμο:", 200, 52 - band_top, 80, 10, {1, 1, 2})};
+    });
+  };
+  // The page read's word at the role's place (render pixels).
+  const auto page_read = [](std::string role) {
+    return std::vector<OcrWord>{ocr_word(std::move(role), 200, 38, 58, 10, {1, 1, 1})};
+  };
+  const struct {
+    const char* what;
+    const char* band;
+    std::vector<OcrWord> page_words;
+    bool kept;
+  } cases[] = {
+      {"no page read to compare", "ΜΙΣΟΘΟΩΤΗΣ", {}, true},
+      {"two letters too many in the role", "ΜΙΣΟΘΟΩΤΗΣ", page_read("ΜΙΣΘΩΤΗΣ"), false},
+      {"the role read in small letters by the page read", "ΜΙΣΟΘΟΩΤΗΣ", page_read("Μισθωτής"), false},
+      // Each row below breaks one condition.
+      {"three letters from the role", "ΜΙΣΟΘΟΟΩΤΗΣ", page_read("ΜΙΣΘΩΤΗΣ"), true},
+      {"a word the page read read otherwise", "ΜΙΣΟΘΟΩΤΗΣ", page_read("ΜΙΣΟΘΟΣ"), true},
+      {"the page read's word elsewhere", "ΜΙΣΟΘΟΩΤΗΣ",
+       {ocr_word("ΜΙΣΘΩΤΗΣ", 300, 38, 58, 10, {1, 1, 1})}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<ResidualFinding> beside =
+        hits_beside_paint(render, RenderTurn(), 0, kDpi, proved, {}, {}, all_detection_options(),
+                          band_reading(c.band), c.page_words);
+    const bool name = std::any_of(beside.begin(), beside.end(), [&](const ResidualFinding& h) {
+      return h.label == "NAME" && h.text.find(c.band) != std::string::npos;
+    });
+    EXPECT_EQ(name, c.kept);
+  }
+}
+
 // Without proved paint nothing is read; boxes far apart are read as bands
 // of their own, at most eight to a page.
 TEST(ResidualBesidePaint, EachProvedBoxHasItsBandAndAPageAtMostEight) {

@@ -1,8 +1,9 @@
 // A town's name read back alone in a completed residual evidence block is no
 // one's address: it is cleared, while a street, a postcode or a person read
 // with it, a street named for a town that the user chose to paint, and any
-// reading over a painted line stay retained. Each row of the table breaks
-// one condition alone.
+// reading over a painted line stay retained; read as a person's name, only a
+// town in a neuter form is cleared. Each row of the table breaks one
+// condition alone.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,6 +54,10 @@ TEST(ClearTownNames, ATownAloneIsClearedAndAnythingMoreStays) {
       {"a known value's reading of a town", reading("Κόνιτσα", std::string(KNOWN_FINDING_LABEL)), {street},
        true},
       {"the place before a letter's date, its comma kept", reading("Χανιά,"), {}, true},
+      {"a town in a neuter form read as a name, its accent lost", reading("Μαρουσι", "NAME"),
+       {street}, true},
+      {"a town in a neuter form in capitals read as a name", reading("ΗΡΑΚΛΕΙΟ", "NAME"), {street},
+       true},
       // Each row below breaks one condition.
       {"the town with its street", reading("Αγίας Σοφίας 112 Λάρισα"), {street}, false},
       {"the town with its postcode", reading("413 34 Λάρισα"), {street}, false},
@@ -62,6 +67,16 @@ TEST(ClearTownNames, ATownAloneIsClearedAndAnythingMoreStays) {
       {"a surname", reading("Καλογεράκης", "NAME"), {street}, false},
       {"a tax office named for its town", reading("ΧΑΛΑΝΔΡΙΟΥ", "TAX_OFFICE"), {street}, false},
       {"a town read as a name", reading("Λάρισα", "NAME"), {street}, false},
+      {"a town that is a surname's genitive read as a name", reading("Ζωγράφου", "NAME"), {street},
+       false},
+      {"a neuter town with a surname's ending read as a name", reading("Μαρκόπουλο", "NAME"),
+       {street}, false},
+      {"a neuter town and a surname read as a name", reading("Μαρούσι Καλογεράκη", "NAME"), {street},
+       false},
+      {"a neuter word that is no town read as a name", reading("Καλοκαίρι", "NAME"), {street}, false},
+      {"a neuter town read as a name over a painted line",
+       reading("Μαρούσι", "NAME"), {painted(FindingType::ADDRESS, "Ιπποκράτους 30", {290, 99, 340, 111})},
+       false},
       {"a town and a surname", reading("Λάρισα Καλογεράκης"), {street}, false},
       {"nothing but signs", reading(" , "), {street}, false},
       {"the town over a painted line",
