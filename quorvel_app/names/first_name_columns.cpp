@@ -13,6 +13,7 @@
 #include "detectors/look_alike_dates.h"
 #include "lexicons/context_lexicon.h"
 #include "lexicons/doubled_look_alikes.h"
+#include "lexicons/towns.h"
 #include "names/first_name_detect.h"
 
 namespace quorvel {
@@ -433,9 +434,15 @@ NameProof name_part(std::u32string_view raw, const NameTargets& targets) {
 }
 
 // How surely a cell's words (raw texts) read as a name: as its least sure
-// word, or surely as a surname and a given name side by side.
+// word, or surely as a surname and a given name side by side. A cell that
+// is a known town as a whole ("ΑΘΗΝΑ", "ΠΕΙΡΑΙΑΣ", "ΝΕΑ ΣΜΥΡΝΗ") is a
+// column of places' cell, no name, even where a given name or a surname
+// is spelt the same.
 NameProof name_cell(const std::vector<std::u32string>& cell, const NameTargets& targets) {
   if (cell.empty() || cell.size() > 3) return NameProof::NONE;
+  std::u32string whole;
+  for (const std::u32string& w : cell) whole += (whole.empty() ? U"" : U" ") + clean_word(w);
+  if (known_town(whole)) return NameProof::NONE;
   if (cell.size() == 2 && pair_at(cell[0], cell[1], 0, targets)) return NameProof::SURE;
   NameProof least = NameProof::SURE;
   for (const std::u32string& w : cell) least = std::min(least, name_part(w, targets));

@@ -13,6 +13,7 @@
 #include "detectors/detector_patterns.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/ner_detect.h"
+#include "lexicons/towns.h"
 #include "names/entity_spans.h"
 #include "names/first_name_columns.h"
 #include "names/name_cell_edges.h"
@@ -1488,6 +1489,28 @@ bool ocr_match_across_cells(const NameMatch& match, std::span<const std::u32stri
   return ocr_words_across_cell_edge(shown, boxes, lo, hi);
 }
 
+// The word of a two-word name the rules found on an OCR line that is a
+// known town in the cell after a given name in the nominative ("ΚΑΤΑΣΤΗΜΑ
+// ΕΝΔΥΣΗΣ ΜΥΡΤΩ | ΑΘΗΝΑ", a merchant and its town): the place's column,
+// no part of the name. A list's surname before its given name is no
+// nominative given name, so that "ΝΙΚΟΛΑΟΥ | ΑΘΗΝΑ" keeps both. The words
+// are read as the rules judged them (`judged`: Latin look-alikes in
+// Greek), the cells' edges as OCR gave them (`shown`). None when there is
+// none.
+std::optional<std::size_t> town_in_other_cell(const NameMatch& match,
+                                              std::span<const std::u32string> judged,
+                                              std::span<const std::u32string> shown,
+                                              std::span<const LineBox> boxes) {
+  if (match.parts.size() != 2) return std::nullopt;
+  const std::size_t given = std::min(match.parts[0].word, match.parts[1].word);
+  const std::size_t place = std::max(match.parts[0].word, match.parts[1].word);
+  if (!ocr_words_across_cell_edge(shown, boxes, given, place) ||
+      !known_town(clean_word(judged[place])) || !nominative_given(clean_word(judged[given]))) {
+    return std::nullopt;
+  }
+  return place;
+}
+
 }  // namespace
 
 std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input, int page_number) {
@@ -1590,7 +1613,9 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
         // nominative, a cell's value after its label's cell ("Πατρώνυμο
         // | Μανούσος"), is still listed alone.
         const bool two_cells = ocr_match_across_cells(match, shown, run_boxes);
+        const std::optional<std::size_t> town = town_in_other_cell(match, run, shown, run_boxes);
         for (const NameMatch::Part& part : match.parts) {
+          if (part.word == town) continue;
           if (two_cells) {
             const std::u32string word = clean_word(shown[part.word]);
             if (!(first_is_upper(word) && has_greek_char(word) && nominative_given(word))) continue;

@@ -456,6 +456,47 @@ TEST_F(FirstNameColumns, DatesProveTheRowsAsIdentifiersDo) {
             got.end());
 }
 
+// A card statement's rows that their dates prove: the day, the merchant,
+// its town and the amount. The towns are known towns spelt as given names
+// and surnames are ("ΑΘΗΝΑ", "ΠΕΙΡΑΙΑΣ"): a column of places, no names;
+// a column of holders' names, a surname and a given name in each cell, on
+// the same rows is still taken.
+TEST_F(FirstNameColumns, AColumnOfKnownTownsIsNoNameColumn) {
+  const auto statement_row = [](int r, const char* town, const char* holder_surname,
+                                const char* holder_given) {
+    std::vector<OcrWord> out = row(r, {{"17/10/2025", 0}, {"ΚΑΤΑΣΤΗΜΑ", 180}, {town, 520},
+                                       {"164,14", 760}});
+    if (holder_surname != nullptr) {
+      const double given_left = 900 + 14.0 * static_cast<double>(u32(holder_surname).size()) + 14;
+      const std::vector<OcrWord> holder =
+          row(r, {{holder_surname, 900}, {holder_given, given_left}});
+      out.insert(out.end(), holder.begin(), holder.end());
+    }
+    return out;
+  };
+  const char* const towns[] = {"ΑΘΗΝΑ", "ΠΕΙΡΑΙΑΣ", "ΑΘΗΝΑ", "ΑΘΗΝΑ", "ΕΡΜΟΥΠΟΛΗ"};
+  std::vector<OcrWord> places;
+  for (int r = 0; r < 5; ++r) {
+    const std::vector<OcrWord> one = statement_row(r + 1, towns[r], nullptr, nullptr);
+    places.insert(places.end(), one.begin(), one.end());
+  }
+  EXPECT_EQ(proved(places), Taken{});
+
+  const char* const surnames[] = {"ΠΑΠΑΔΗΜΗΤΡΙΟΥ", "ΚΑΡΑΓΙΑΝΝΗΣ", "ΜΑΥΡΙΔΗΣ", "ΤΣΟΛΑΚΗ",
+                                  "ΒΑΡΣΑΜΗΣ"};
+  const char* const given[] = {"ΑΓΓΕΛΙΚΗ", "ΘΕΟΦΑΝΗΣ", "ΚΩΝΣΤΑΝΤΙΝΟΣ", "ΒΑΣΙΛΙΚΗ", "ΟΡΕΣΤΗΣ"};
+  std::vector<OcrWord> held;
+  for (int r = 0; r < 5; ++r) {
+    const std::vector<OcrWord> one = statement_row(r + 1, towns[r], surnames[r], given[r]);
+    held.insert(held.end(), one.begin(), one.end());
+  }
+  const Taken got = proved(held);
+  EXPECT_EQ(got.size(), 10u);
+  for (const auto& [read, listed] : got) {
+    EXPECT_EQ(std::count(std::begin(towns), std::end(towns), read), 0) << read;
+  }
+}
+
 TEST_F(FirstNameColumns, NoProvedRowsOrNoNamesNoColumn) {
   struct Case {
     const char* what;
