@@ -79,6 +79,10 @@ const KeySet& MONEY_HEADERS() {
     out.insert(WEAK_LABELS().begin(), WEAK_LABELS().end());
     const KeySet currencies = folded({"EUR", "€", "USD", "$", "ευρώ", "ευρω", "ποσό ευρώ"});
     out.insert(currencies.begin(), currencies.end());
+    // A savings book's columns of what was drawn and what was paid in, beside
+    // its balance.
+    const KeySet movements = folded({"Ανάληψη", "Αναλήψεις", "Κατάθεση", "Καταθέσεις"});
+    out.insert(movements.begin(), movements.end());
     return out;
   }();
   return keys;

@@ -566,6 +566,26 @@ const std::vector<KnownMiss> kC10CalcPayrollExportScanned = {
                           "to the cell's rule (\"|®AWpovu\"): the given name is listed alone, and "
                           "the surname is left partly readable"}};
 
+// What the c11_ documents still leave unlisted or readable, with why.
+constexpr const char* kC11BranchStreetAfterTown =
+    "the branch's line \"Κατάστημα Βόλου, Ιάσονος 44\" names the street after the town and a "
+    "comma with no word of a street before it, and the street's name is a given name in the "
+    "genitive: the town and the street are listed as names one word each, and the house number "
+    "is left readable";
+const std::vector<KnownMiss> kC11FodtSavingsBook = {{"Ιάσονος 44", kC11BranchStreetAfterTown}};
+constexpr const char* kC11BranchNumberPass =
+    "the verification's read of the copy holds the house number alone beside the painted street's "
+    "name, no value of a kind of its own, and passes the copy";
+constexpr const char* kC11OutlinedEdges =
+    "on the outlined page the paint over a run in grey small type (the issuer's ΑΦΜ, the "
+    "statement's day and the period's end in the head) or over the postcode before the town is set "
+    "a little off the run as OCR boxed it: a few pixels of its ink stay beside the paint";
+const std::vector<KnownMiss> kC11RlCardStatementOutlined = {
+    {"571211984", kC11OutlinedEdges}, {"21/10/2025", kC11OutlinedEdges}, {"546 22", kC11OutlinedEdges}};
+constexpr const char* kC11OutlinedPass =
+    "the verification's read of the copy holds none of those figures, only ink at the paint's "
+    "edge, and passes the copy";
+
 // What the company's current account still leaves, with why.
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
@@ -822,7 +842,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"c10_calc_payroll_export.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c10_fodt_tenancy.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c10_rl_insurance_policy.pdf", true, {}, nullptr, false, {}, nullptr, true},
-                      Document{"c10_wp_fee_receipt.pdf", true, {}, nullptr, false, {}, nullptr, true}),
+                      Document{"c10_wp_fee_receipt.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      // A current account's statement from web banking's spreadsheet
+                      // export, a page of a savings book from a word processor, a
+                      // credit card's statement and a notice of a pension credited
+                      // from abroad from a report generator (both once more with their
+                      // text turned into outlines), and a loan's repayment schedule
+                      // from HTML.
+                      Document{"c11_calc_current_account.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c11_fodt_savings_book.pdf", true, kC11FodtSavingsBook, nullptr, false, {},
+                               kC11BranchNumberPass},
+                      Document{"c11_rl_card_statement.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c11_rl_card_statement_outlined.pdf", true, kC11RlCardStatementOutlined,
+                               "c11_rl_card_statement.pdf", true, {}, kC11OutlinedPass},
+                      Document{"c11_rl_pension_transfer.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c11_rl_pension_transfer_outlined.pdf", true, {}, "c11_rl_pension_transfer.pdf",
+                               true, {}, nullptr, true},
+                      Document{"c11_wp_loan_schedule.pdf", true, {}, nullptr, false, {}, nullptr, true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -1236,6 +1272,19 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c10_rl_insurance_policy_scanned.pdf", true, {}, "c10_rl_insurance_policy.pdf", true, {},
                           nullptr, true},
                  Document{"c10_wp_fee_receipt_scanned.pdf", true, kC10WpFeeReceiptScanned, "c10_wp_fee_receipt.pdf",
+                          true},
+                 // The c11_ documents' scans.
+                 Document{"c11_calc_current_account_scanned.pdf", true, {}, "c11_calc_current_account.pdf", true,
+                          {}, nullptr, true},
+                 Document{"c11_fodt_savings_book_scanned.pdf", true, kC11FodtSavingsBook,
+                          "c11_fodt_savings_book.pdf", true, {}, kC11BranchNumberPass},
+                 Document{"c11_rl_card_statement_scanned.pdf", true, {}, "c11_rl_card_statement.pdf", true, {},
+                          nullptr, true},
+                 // The verification fails the notice's copy over the paying fund's
+                 // name in the particulars' table, a foreign body's name of three
+                 // capitalised words read in the copy and taken for a person's.
+                 Document{"c11_rl_pension_transfer_scanned.pdf", true, {}, "c11_rl_pension_transfer.pdf", true},
+                 Document{"c11_wp_loan_schedule_scanned.pdf", true, {}, "c11_wp_loan_schedule.pdf", true, {}, nullptr,
                           true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();

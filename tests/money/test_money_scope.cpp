@@ -63,7 +63,7 @@ TEST(MoneyScopeVocabulary, PatternsHaveTheirLengthsAndExamples) {
   }
   for (const char* no : {"a section", "sections"}) EXPECT_FALSE(SECTION_BREAK().search(u(no)));
   EXPECT_EQ(NEGATIVE_HEADERS().size(), 19u);
-  EXPECT_EQ(MONEY_HEADERS().size(), 67u + 10u + 6u);
+  EXPECT_EQ(MONEY_HEADERS().size(), 67u + 10u + 6u + 4u);
   EXPECT_EQ(RELATION_WORDS().size(), 57u);
   for (const KeySet* set : {&NEGATIVE_HEADERS(), &MONEY_HEADERS(), &RELATION_WORDS()}) {
     for (const auto& key : *set) EXPECT_EQ(fold(key), key) << text::to_utf8(key);

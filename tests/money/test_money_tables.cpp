@@ -53,6 +53,9 @@ TEST(MoneyHeader, KindsOfOneColumnHeaders) {
       {"Καθαρό ποσό που καταβλήθηκε", "money"},
       // An insurance policy's premiums.
       {"Ασφάλιστρο (€)", "money"}, {"Ασφάλιστρα", "money"}, {"Ασφαλισμένος", nullptr},
+      // A savings book's withdrawals and deposits.
+      {"Ανάληψη", "money"}, {"Αναλήψεις", "money"}, {"Κατάθεση", "money"}, {"Καταθέσεις", "money"},
+      {"Καταθέτης", nullptr},
   };
   for (const Case& c : cases) {
     MoneySheet sheet;
@@ -1292,6 +1295,28 @@ TEST(MoneyHeader, AChargeColumnBesideItsAmountsNamesTheCharges) {
     for (const HeaderColumn& column : head->columns) kinds.push_back(column.kind);
     EXPECT_EQ(kinds, c.kinds) << c.cells.size();
   }
+}
+
+// A savings book's movements: each row holds a withdrawal or a deposit, the
+// other cell empty, and the balance after it; the first row holds the
+// balance brought forward alone. Each column's amounts are its own.
+TEST(MoneyTables, ASavingsBooksWithdrawalsAndDepositsBesideItsBalance) {
+  MoneySheet sheet;
+  sheet.line(0, {{40, "Ημερομηνία"}, {120, "Αιτιολογία"}, {220, "Ανάληψη"}, {300, "Κατάθεση"},
+                 {380, "Υπόλοιπο"}});
+  const auto at_right = [&](double right, const std::string& t) { return right - sheet.width(t); };
+  sheet.line(20, {{40, "01/08/2025"}, {120, "Από μεταφορά"}, {at_right(420, "7.487,68"), "7.487,68"}});
+  sheet.line(40, {{40, "04/08/2025"}, {120, "Κατάθεση"}, {at_right(340, "945,43"), "945,43"},
+                  {at_right(420, "8.433,11"), "8.433,11"}});
+  sheet.line(60, {{40, "19/08/2025"}, {120, "Ανάληψη"}, {at_right(260, "1.526,71"), "1.526,71"},
+                  {at_right(420, "6.906,40"), "6.906,40"}});
+  sheet.line(80, {{40, "02/09/2025"}, {120, "Μεταφορά"}, {at_right(340, "764,85"), "764,85"},
+                  {at_right(420, "7.671,25"), "7.671,25"}});
+  sheet.line(100, {{40, "14/10/2025"}, {120, "Ανάληψη"}, {at_right(260, "232,75"), "232,75"},
+                   {at_right(420, "7.438,50"), "7.438,50"}});
+  EXPECT_EQ(member_texts(sheet.page(), tables(sheet.page(), {}).scopes),
+            (std::vector<std::string>{"7.487,68|8.433,11|6.906,40|7.671,25|7.438,50", "945,43|764,85",
+                                      "1.526,71|232,75"}));
 }
 
 // A bill's charges in the right column of its layout, the customer's
