@@ -1,6 +1,7 @@
 #include "detectors/table_fields.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -1759,7 +1760,54 @@ class IdentifierColumns {
   // that, the IBAN of its figures (iban_of_figures).
   std::optional<Finding> iban(const Indices& row, const Indices& cell, bool& shaped) const {
     if (std::optional<Finding> found = iban_at_opening(row, cell, shaped)) return found;
-    return iban_of_figures(row, cell, shaped);
+    if (std::optional<Finding> found = iban_of_figures(row, cell, shaped)) return found;
+    return iban_of_groups(row, cell, shaped);
+  }
+
+  // A Greek IBAN printed in its groups ("GR94 0113 ... 1177 795") whose
+  // first group the engine reads with the country code as one character
+  // ("094"): seven tokens of the row, one of them under the heading, closer
+  // than 1.5 h each, the first of three characters that end in two figures
+  // and the others the six groups of figures a Greek IBAN ends in (five of
+  // four, one of three), are the IBAN of "GR", those two check figures and
+  // the groups when its checksum then holds. It is boxed by the seven
+  // tokens.
+  std::optional<Finding> iban_of_groups(const Indices& row, const Indices& cell, bool& shaped) const {
+    constexpr std::array<std::size_t, 6> kGroups{4, 4, 4, 4, 4, 3};
+    const auto in_row = [&](std::size_t i) {
+      return static_cast<std::size_t>(std::find(row.begin(), row.end(), i) - row.begin());
+    };
+    const std::size_t first_in_cell = in_row(cell.front());
+    const std::size_t last_in_cell = in_row(cell.back());
+    if (last_in_cell >= row.size()) return std::nullopt;
+    const std::size_t from = first_in_cell > kGroups.size() ? first_in_cell - kGroups.size() : 0;
+    for (std::size_t p = from; p <= last_in_cell && p + kGroups.size() < row.size(); ++p) {
+      const std::size_t i = row[p];
+      const std::u32string first = without_marks(i);
+      if (first.size() != 3 || trailing_figures(first) < 2) continue;
+      const auto at = row.begin() + static_cast<std::ptrdiff_t>(p);
+      std::u32string text = U"GR" + first.substr(1);
+      std::vector<RowBox> boxes{box(i)};
+      bool whole = true;
+      for (std::size_t g = 0; g < kGroups.size() && whole; ++g) {
+        const std::size_t k = *(at + static_cast<std::ptrdiff_t>(g) + 1);
+        const std::u32string& t = tokens_[k].text;
+        whole = t.size() == kGroups[g] && trailing_figures(t) == t.size() &&
+                box(k)[0] - boxes.back()[2] <= 1.5 * header_.h;
+        text += t;
+        boxes.push_back(box(k));
+      }
+      if (!whole) continue;
+      const std::optional<IbanSpan> span = leading_iban_span(text);
+      if (!span || span->start != 0 || span->end != text.size()) continue;
+      shaped = true;
+      Finding finding(FindingType::IBAN, text::to_utf8(span->text), page_number_, "table_cell");
+      const RowBox e = padded(envelope(boxes), padding_);
+      finding.bbox = BBox{e[0], e[1], e[2], e[3]};
+      finding.association_context = std::string(kContextPrefix) + "IBAN";
+      return finding;
+    }
+    return std::nullopt;
   }
 
   // The figures of a Greek IBAN whose "GR" the engine reads past the known

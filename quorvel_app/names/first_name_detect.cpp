@@ -307,6 +307,9 @@ bool context_surname(std::u32string_view previous, std::u32string_view candidate
 bool pair_surname(std::u32string_view raw_word, const NameTargets& targets,
                   std::u32string_view given) {
   if (!is_surname_candidate(raw_word, targets)) return false;
+  // A field's label is no surname: the label of the next pair on a row of
+  // label and value pairs ("ΜΑΡΙΝΟΣ ΑΜΚΑ" and the number after it).
+  if (label_record(std::u32string_view(clean_word(raw_word)))) return false;
   // A given name in capitals takes a surname in capitals: a word in small
   // letters beside it belongs to another cell or sentence ("ΣΟΦΙΑ Οδηγός").
   if (given.size() >= 2 && text::is_upper(given) && !text::is_upper(clean_word(raw_word))) {

@@ -2071,6 +2071,53 @@ TEST(TableResolve, AnIbanWrittenWholeIsReadByItsFiguresUnderItsHeading) {
   }
 }
 
+// An IBAN printed in its groups in a cell of a scan, its first group read
+// with the country code as one character ("059" for "GR59"): under an IBAN
+// heading, "GR", the check figures and the six groups after it make the
+// IBAN where its checksum holds, boxed by the seven tokens.
+TEST(TableResolve, AnIbanInGroupsIsReadWithItsCountryCodeAsOneCharacter) {
+  DetectionOptions o;
+  o.iban = true;
+  const std::vector<Word> head = cat({words("Α/Α", 60), words("IBAN", 130), words("Ποσό", 340)});
+  const auto row = [](std::string n, std::vector<Word> value) {
+    return cat({words(n, 60), value, words("1,00", 340)});
+  };
+  const std::string value = "GR5901758073021573681930364";
+  const std::string second = "GR4901494545039490361012647";
+  const std::string third = "GR3901716418543981565221333";
+  const struct {
+    const char* what;
+    const char* read;
+    bool found;
+  } cases[] = {
+      {"the code read as a figure", "059 0175 8073 0215 7368 1930 364", true},
+      {"the code read as a letter", "O59 0175 8073 0215 7368 1930 364", true},
+      {"the code read glued to the cell's rule", "|059 0175 8073 0215 7368 1930 364", true},
+      {"the checksum fails", "059 0175 8073 0215 7368 1930 365", false},
+      {"a group short of a figure", "059 0175 8073 021 7368 1930 364", false},
+      {"a group too few", "059 0175 8073 0215 7368 1930", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Finding> found =
+        resolve(table(head, {row("1", words(c.read, 100)), row("2", words(second, 100)),
+                             row("3", words(third, 100))}),
+                o);
+    Texts got = texts(found);
+    std::sort(got.begin(), got.end());
+    Texts want{second, third};
+    if (c.found) want.push_back(value);
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+    for (const Finding& f : found) {
+      if (f.text != value) continue;
+      // From the first group's left edge to the last group's right edge.
+      const double right = std::string_view(c.read).front() == '|' ? 286 : 280;
+      EXPECT_EQ(f.bbox, (BBox{100, 115, right, 125}));
+    }
+  }
+}
+
 // A header whose headings wrap over two or three lines, as a spreadsheet
 // wraps a heading in its cell (bottom-aligned: the first line above the
 // row of one-line headings) and as a web page centres one-line headings

@@ -586,6 +586,30 @@ constexpr const char* kC11OutlinedPass =
     "the verification's read of the copy holds none of those figures, only ink at the paint's "
     "edge, and passes the copy";
 
+// What the c12_ documents still leave unlisted or readable, with why.
+constexpr const char* kC12GivenNameOutsideLexicon =
+    "a given name the lexicon lacks (\"Ροδόπη\", \"Βαΐα\") before its surname in the name "
+    "column: the two words are listed apart, or the given name as a read in Latin look-alikes "
+    "(\"Bala\"), so no finding holds the full name; both words are painted";
+const std::vector<KnownMiss> kC12CalcParentsContacts = {
+    {"Ροδόπη Ιωαννίδου", kC12GivenNameOutsideLexicon},
+    {"Βαΐα Σιδηροπούλου", kC12GivenNameOutsideLexicon}};
+const std::vector<KnownMiss> kC12CalcParentsContactsScanned = {
+    {"Προκόπης Αναστασιάδης", "on the scan the given name is read in Latin look-alikes glued to the "
+                              "cell's rule (\"|Npokénng\"): painted, but listed as read"},
+    {"evterpi.savvidou@hotmail.com", "on the scan the e-mail is read in Greek letters without its "
+                                     "\"@\": no rule lists it, and it is left readable"},
+    {"Ροδόπη Ιωαννίδου", "on the scan a given name the lexicon lacks is read with figures for "
+                         "letters (\"|Po66nn\"): neither it nor the surname beside it is listed, "
+                         "and both are left readable"},
+    {"Βαΐα Σιδηροπούλου", "on the scan a given name the lexicon lacks is read in Latin look-alikes "
+                          "(\"[Bata\"): painted, but listed as read"}};
+const std::vector<KnownMiss> kC12CalcSeasonalWorkersScanned = {
+    {"Κουρμπέτης", "on the scan a surname of the surname column is read in Latin look-alikes "
+                   "(\"Koupunétns\"): painted, but listed by no rule"},
+    {"Λαζαρίδου", "on the scan a surname of the surname column is read in Latin look-alikes with a "
+                  "figure for a letter (\"\\AaZapi6ou\"): painted, but listed by no rule"}};
+
 // What the company's current account still leaves, with why.
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
@@ -858,7 +882,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"c11_rl_pension_transfer.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c11_rl_pension_transfer_outlined.pdf", true, {}, "c11_rl_pension_transfer.pdf",
                                true, {}, nullptr, true},
-                      Document{"c11_wp_loan_schedule.pdf", true, {}, nullptr, false, {}, nullptr, true}),
+                      Document{"c11_wp_loan_schedule.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      // A packing house's seasonal workers saved as a workbook and a
+                      // school's parents' contacts from a spreadsheet, a cook's payslip
+                      // of runs apart from a report generator, and a certificate of
+                      // residence and an invoice of services from HTML.
+                      Document{"c12_calc_seasonal_workers.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c12_calc_parents_contacts.pdf", true, kC12CalcParentsContacts, nullptr, false, {},
+                               nullptr, true},
+                      Document{"c12_rl_payslip.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c12_wp_residence_certificate.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c12_wp_service_invoice.pdf", true, {}, nullptr, false, {}, nullptr, true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -1285,7 +1319,17 @@ INSTANTIATE_TEST_SUITE_P(
                  // capitalised words read in the copy and taken for a person's.
                  Document{"c11_rl_pension_transfer_scanned.pdf", true, {}, "c11_rl_pension_transfer.pdf", true},
                  Document{"c11_wp_loan_schedule_scanned.pdf", true, {}, "c11_wp_loan_schedule.pdf", true, {}, nullptr,
-                          true}),
+                          true},
+                 // The c12_ documents' scans.
+                 Document{"c12_calc_seasonal_workers_scanned.pdf", true, kC12CalcSeasonalWorkersScanned,
+                          "c12_calc_seasonal_workers.pdf", true, {}, nullptr, true},
+                 Document{"c12_calc_parents_contacts_scanned.pdf", true, kC12CalcParentsContactsScanned,
+                          "c12_calc_parents_contacts.pdf", true},
+                 Document{"c12_rl_payslip_scanned.pdf", true, {}, "c12_rl_payslip.pdf", true},
+                 Document{"c12_wp_residence_certificate_scanned.pdf", true, {}, "c12_wp_residence_certificate.pdf",
+                          true, {}, nullptr, true},
+                 Document{"c12_wp_service_invoice_scanned.pdf", true, {}, "c12_wp_service_invoice.pdf", true, {},
+                          nullptr, true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
 #include "support/pdf_fixtures.h"
 
@@ -85,6 +86,19 @@ TEST_F(WordBlocklisted, Words) {
     EXPECT_EQ(word_blocklisted(c.text), c.expected) << "«" << c.text << "»";
     EXPECT_EQ(word_blocklisted(text::to_u32(c.text)), c.expected) << "«" << c.text << "»";
   }
+}
+
+// The packaged lexicon: the label of a payslip's day of hiring, in any case
+// and form, is no name, as a row of label and value pairs reads it after
+// the father's name's label once that value is painted; a name is still one.
+TEST(PackagedNonNameWords, TheHiringLabelIsNoName) {
+  set_resource_dir_for_tests({});
+  for (const char* label : {"Πρόσληψη", "ΠΡΟΣΛΗΨΗ", "πρόσληψης"}) {
+    EXPECT_TRUE(word_blocklisted(label)) << label;
+    EXPECT_FALSE(valid_name_field(label)) << label;
+  }
+  EXPECT_FALSE(word_blocklisted("ΑΝΤΩΝΙΟΣ"));
+  EXPECT_TRUE(valid_name_field("ΑΝΤΩΝΙΟΣ"));
 }
 
 TEST(SaintTitle, FormsOfTheTitleInAnyCase) {

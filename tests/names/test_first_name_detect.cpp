@@ -208,6 +208,10 @@ TEST_F(FirstNameDetect, SurnameTests) {
       {"Οικονόμου", "Ζωή", false},  // a short given name needs a distinctive ending
       {"Παπαδοπούλου,", "Ζωή", true},
       {"Μαρία", "Ελένη", false},
+      {"ΣΚΑΝΔΑΛΗΣ", "ΜΑΡΙΝΟΣ", true},
+      // The next field's label on a row of label and value pairs.
+      {"ΑΜΚΑ", "ΜΑΡΙΝΟΣ", false},
+      {"ΙΒΑΝ", "ΜΑΡΙΝΟΣ", false},
   };
   for (const Given& c : pairs) {
     EXPECT_EQ(pair_surname(u32(c.surname), targets, u32(c.given)), c.expected)
