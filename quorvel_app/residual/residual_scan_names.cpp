@@ -325,11 +325,12 @@ NamePaint name_paint_of(std::span<const Finding> known, const RenderTurn& turn, 
 // above or right below a word (at most half its height between them) and
 // runs on past the word's end:
 // - a word that OCR ran across that start, two characters or more from
-//   either end, is cut in two there: at the character the start meets by
-//   the characters' shares of the word's width, or, within two characters
-//   of it, after the word's last small letter where capitals run from
-//   there to the word's end ("Τύρναβος|ΦΩΤΕΙΝΟΥ": the town of the cell
-//   before and the name of the column, no blank between them);
+//   either end, is cut in two after its last small letter where capitals
+//   run from there to the word's end, within two characters of the
+//   character the start meets by the characters' shares of the word's
+//   width ("Τύρναβος|ΦΩΤΕΙΝΟΥ": the town of the cell before and the name of
+//   the column, no blank between them); a word of one case is left whole,
+//   since the paint's start alone is no boundary of its letters;
 // - a word read apart from the word before it on its line but with less
 //   than a blank between them opens a cell where the start lies in the
 //   gap between them, give or take half a character and the paint's
@@ -375,15 +376,14 @@ CutWords cut_at_name_columns(std::span<const OcrWord> words, const NamePaint& pa
         return x >= w.left + 2 * each && x <= right - 2 * each;
       });
       if (start) {
-        std::size_t at = static_cast<std::size_t>(std::lround((*start - w.left) / each));
+        const auto at = static_cast<std::size_t>(std::lround((*start - w.left) / each));
         // Capitals after the word's last small letter, to its end.
         std::size_t capitals = size;
         while (capitals > 0 && !text::is_lower_char(read[capitals - 1])) --capitals;
-        if (capitals > 0 && capitals < size && text::is_upper_char(read[capitals]) &&
+        if (capitals >= 2 && capitals + 2 <= size && text::is_upper_char(read[capitals]) &&
             capitals + 2 >= at && capitals <= at + 2) {
-          at = capitals;
+          cut = capitals;
         }
-        if (at >= 2 && at + 2 <= size) cut = at;
       }
     }
     if (!cut) {

@@ -401,9 +401,9 @@ TEST_F(NameRuleHits, ASurnameInAColumnOfPaintedNamesIsRead) {
 
 // A surname that OCR ran together with the word of the cell before it (no
 // blank between the cells, the column's rule read as nothing): the word is
-// cut where the paint of the column's known name on the row above starts,
-// or after its last small letter next to there, and the piece judged as
-// its cell's first word.
+// cut after its last small letter where the paint of the column's known
+// name on the row above starts next to there, and the piece judged as its
+// cell's first word.
 TEST_F(NameRuleHits, ASurnameGluedToTheCellBeforeItIsCutAtThePaintedColumn) {
   const struct {
     const char* what;
@@ -417,7 +417,7 @@ TEST_F(NameRuleHits, ASurnameGluedToTheCellBeforeItIsCutAtThePaintedColumn) {
       {"the paint a character off the case change", "ΤύρναβοςΣΤΑΥΡΙΔΟΥ", 7, 150, {"ΣΤΑΥΡΙΔΟΥ"}},
       {"the paint two characters off the case change", "ΤύρναβοςΣΤΑΥΡΙΔΟΥ", 10, 150,
        {"ΣΤΑΥΡΙΔΟΥ"}},
-      {"one case, cut where the paint starts", "ΛΑΡΙΣΑΠΑΠΑΔΟΠΟΥΛΟΥ", 6, 150, {"ΠΑΠΑΔΟΠΟΥΛΟΥ"}},
+      {"one case: the paint's start alone cuts no word", "ΛΑΡΙΣΑΠΑΠΑΔΟΠΟΥΛΟΥ", 6, 150, {}},
       {"the piece has no surname's ending", "ΤύρναβοςΑΛΚΗΣΤΗ", 8, 150, {}},
       {"the paint ends inside the word", "ΤύρναβοςΣΤΑΥΡΙΔΟΥ", 8, 30, {}},
   };
