@@ -684,7 +684,14 @@ inline constexpr std::string_view NAME_BESIDE_PAINT_LABEL = "συνέχεια γ
 //   of a known name in Greek letters, a capitalised word of letters alone,
 //   in Greek or in Latin look-alikes that the name rules read as Greek
 //   ("PANTH"), with the paint of a known name on its own row and no word
-//   read between them ("surname_beside_painted_names_of_its_row").
+//   read between them ("surname_beside_painted_names_of_its_row"); and a
+//   cell of two such words (pieces read with no gap between them joined)
+//   that starts where the paint of known whole names starts on the rows
+//   right above and right below it ("name_cell_between_painted_names").
+// A word that OCR ran across the start of a painted name column on the
+// row right above or below, or read with less than a blank after the
+// word before it there, is judged as the first word of that column's
+// cell ("ΤύρναβοςΦΩΤΕΙΝΟΥ").
 // Each run of such words gives one independent OCR hit on their boxes (in
 // points), its text the cleaned words as read. `words` are the page read
 // upright, in the pixels of the upright copy; `turn` maps them back to the

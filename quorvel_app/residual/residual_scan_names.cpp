@@ -278,6 +278,158 @@ bool surname_of(std::u32string_view raw, std::u32string_view given) {
          given_form_read(raw);
 }
 
+// The paint of the known names of a page, in pixels of the upright page,
+// each part with whether its name is written in capitals and in Greek
+// letters.
+struct NamePaint {
+  std::vector<Box> boxes;
+  std::vector<bool> capitals;
+  std::vector<bool> greek;
+  // The name holds two words or more (a surname and a given name).
+  std::vector<bool> whole;
+  // The part opens its name on its row: no part of the name on that row
+  // starts left of it.
+  std::vector<bool> opens;
+};
+NamePaint name_paint_of(std::span<const Finding> known, const RenderTurn& turn, int page_number,
+                        int dpi) {
+  NamePaint out;
+  const double s = dpi / 72.0;
+  for (const Finding& f : known) {
+    if (f.page_number != page_number || f.type != FindingType::NAME) continue;
+    const std::size_t from = out.boxes.size();
+    for (const BBox& b : f.rectangles()) {
+      const Box u = turn.to_upright(Box{b.x0 * s, b.y0 * s, b.x1 * s, b.y1 * s});
+      if (u.x1 <= u.x0 || u.y1 <= u.y0) continue;
+      out.boxes.push_back(u);
+      out.capitals.push_back(text::is_upper(text::to_u32(f.text)));
+      out.greek.push_back(has_greek_char(text::to_u32(f.text)));
+      out.whole.push_back(text::split(text::to_u32(f.text)).size() >= 2);
+    }
+    for (std::size_t a = from; a < out.boxes.size(); ++a) {
+      const Box& b = out.boxes[a];
+      const double middle = (b.y0 + b.y1) / 2;
+      bool opens = true;
+      for (std::size_t c = from; c < out.boxes.size() && opens; ++c) {
+        const Box& o = out.boxes[c];
+        opens = !(o.x0 < b.x0 && middle > o.y0 && middle < o.y1);
+      }
+      out.opens.push_back(opens);
+    }
+  }
+  return out;
+}
+
+// The words of a page as the cells of painted name columns part them. A
+// column starts where the paint of a known name opens on the row right
+// above or right below a word (at most half its height between them) and
+// runs on past the word's end:
+// - a word that OCR ran across that start, two characters or more from
+//   either end, is cut in two after its last small letter where capitals
+//   run from there to the word's end, within two characters of the
+//   character the start meets by the characters' shares of the word's
+//   width ("Τύρναβος|ΦΩΤΕΙΝΟΥ": the town of the cell before and the name of
+//   the column, no blank between them); a word of one case is left whole,
+//   since the paint's start alone is no boundary of its letters;
+// - a word read apart from the word before it on its line but with less
+//   than a blank between them opens a cell where the start lies in the
+//   gap between them, give or take half a character and the paint's
+//   margin (0.15 of the height).
+// `cell_start` marks the words that open such a cell.
+struct CutWords {
+  std::vector<OcrWord> words;
+  std::vector<bool> cell_start;
+};
+CutWords cut_at_name_columns(std::span<const OcrWord> words, const NamePaint& paint) {
+  CutWords out;
+  // The opening name paint on the row right above or below `w`, that runs
+  // past the word's end less `slack`, whose start `fits`.
+  const auto column_start = [&](const OcrWord& w, double slack, const auto& fits) {
+    const double h = w.height;
+    for (std::size_t k = 0; k < paint.boxes.size(); ++k) {
+      const Box& b = paint.boxes[k];
+      const double above = b.y0 - (w.top + h);
+      const double below = w.top - b.y1;
+      const bool next_row =
+          (above >= -0.3 * h && above <= 0.5 * h) || (below >= -0.3 * h && below <= 0.5 * h);
+      if (paint.opens[k] && next_row && b.x1 >= w.left + w.width - slack && fits(b.x0)) {
+        return std::optional<double>(b.x0);
+      }
+    }
+    return std::optional<double>();
+  };
+  for (std::size_t t = 0; t < words.size(); ++t) {
+    const OcrWord& w = words[t];
+    const std::u32string read = text::to_u32(w.text);
+    const std::size_t size = read.size();
+    const double h = w.height;
+    if (size == 0 || !(h > 0) || !(w.width > 0)) {
+      out.words.push_back(w);
+      out.cell_start.push_back(false);
+      continue;
+    }
+    const double each = w.width / static_cast<double>(size);
+    const double right = w.left + w.width;
+    std::optional<std::size_t> cut;
+    if (size >= 4) {
+      const std::optional<double> start = column_start(w, each, [&](double x) {
+        return x >= w.left + 2 * each && x <= right - 2 * each;
+      });
+      if (start) {
+        const auto at = static_cast<std::size_t>(std::lround((*start - w.left) / each));
+        // Capitals after the word's last small letter, to its end.
+        std::size_t capitals = size;
+        while (capitals > 0 && !text::is_lower_char(read[capitals - 1])) --capitals;
+        if (capitals >= 2 && capitals + 2 <= size && text::is_upper_char(read[capitals]) &&
+            capitals + 2 >= at && capitals <= at + 2) {
+          cut = capitals;
+        }
+      }
+    }
+    if (!cut) {
+      bool opens = false;
+      if (t > 0 && words[t - 1].line_key == w.line_key) {
+        const OcrWord& before = words[t - 1];
+        const double before_right = before.left + before.width;
+        const std::size_t before_size = text::to_u32(before.text).size();
+        const double before_each =
+            before_size > 0 ? before.width / static_cast<double>(before_size) : 0;
+        if (w.left >= before_right && w.left - before_right < 0.3 * h) {
+          opens = column_start(w, each, [&](double x) {
+                    return x >= before_right - 0.5 * before_each - 0.15 * h &&
+                           x <= w.left + 0.5 * each + 0.15 * h;
+                  }).has_value();
+        }
+      }
+      out.words.push_back(w);
+      out.cell_start.push_back(opens);
+      continue;
+    }
+    const double share = w.width * static_cast<double>(*cut) / static_cast<double>(size);
+    OcrWord head = w;
+    head.text = text::to_utf8(std::u32string_view(read).substr(0, *cut));
+    head.width = share;
+    OcrWord tail = w;
+    tail.text = text::to_utf8(std::u32string_view(read).substr(*cut));
+    tail.left = w.left + share;
+    tail.width = w.width - share;
+    tail.edge_before = false;
+    // Each piece keeps the boxes of its own characters.
+    head.glyphs.clear();
+    tail.glyphs.clear();
+    if (w.glyphs.size() == size) {
+      const auto middle = w.glyphs.begin() + static_cast<std::ptrdiff_t>(*cut);
+      head.glyphs.assign(w.glyphs.begin(), middle);
+      tail.glyphs.assign(middle, w.glyphs.end());
+    }
+    out.words.push_back(std::move(head));
+    out.cell_start.push_back(false);
+    out.words.push_back(std::move(tail));
+    out.cell_start.push_back(true);
+  }
+  return out;
+}
+
 // The words before a word of a line are a person's name label: the label
 // itself ("Όνομα", "Ονοματεπώνυμο Μισθωτή"), or, ending in a colon, a label
 // word and the field's holder ("Όνομα δικαιούχου:").
@@ -298,13 +450,18 @@ bool name_label(std::span<const std::u32string> words) {
 
 }  // namespace
 
-std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, const RenderTurn& turn,
-                                            int page_number, int dpi,
+std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> page_words,
+                                            const RenderTurn& turn, int page_number, int dpi,
                                             std::span<const Finding> known,
                                             std::span<const Box> proved,
                                             std::span<const ResidualFinding> hits) {
   std::vector<ResidualFinding> found;
-  if (words.empty() || dpi <= 0) return found;
+  if (page_words.empty() || dpi <= 0) return found;
+  const NamePaint known_paint = name_paint_of(known, turn, page_number, dpi);
+  // The rules read a word glued across a painted name column's start as
+  // the two words of its two cells.
+  const CutWords cut = cut_at_name_columns(page_words, known_paint);
+  const std::span<const OcrWord> words = cut.words;
   const std::size_t n = words.size();
 
   // The copy's words with the known values' painted words set back in their
@@ -636,20 +793,9 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
   // a name painted after a transfer word above it ("ΑΓΟΡΑ ΜΕ ΚΑΡΤΑ ΑΒ
   // ΒΑΣΙΛΟΠΟΥΛΟΣ"), or of a company's name, a legal form after it on its
   // line ("ΝΑΥΤΙΛΙΑΚΗ Α.Ε."), is none.
-  std::vector<Box> name_paint;
-  std::vector<bool> name_capitals;
-  std::vector<bool> name_greek;
-  for (const Finding& f : known) {
-    if (f.page_number != page_number || f.type != FindingType::NAME) continue;
-    const double s = dpi / 72.0;
-    for (const BBox& b : f.rectangles()) {
-      const Box u = turn.to_upright(Box{b.x0 * s, b.y0 * s, b.x1 * s, b.y1 * s});
-      if (u.x1 <= u.x0 || u.y1 <= u.y0) continue;
-      name_paint.push_back(u);
-      name_capitals.push_back(text::is_upper(text::to_u32(f.text)));
-      name_greek.push_back(has_greek_char(text::to_u32(f.text)));
-    }
-  }
+  const std::vector<Box>& name_paint = known_paint.boxes;
+  const std::vector<bool>& name_capitals = known_paint.capitals;
+  const std::vector<bool>& name_greek = known_paint.greek;
   const auto before_legal_form = [&](std::size_t j) {
     std::u32string after;
     for (std::size_t k = j + 1; k < m && k <= j + 2 && same_line(j, k) && origin[k] >= 0; ++k) {
@@ -660,11 +806,13 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
     return false;
   };
   // The first word of the cell the word `j` stands in: the words before it
-  // on its line, each within one and a half heights of the next.
+  // on its line, each within one and a half heights of the next, back to
+  // the piece of a word cut at a name column's start.
   const auto cell_first = [&](std::size_t j) {
     const double h = with_paint[j].height;
     std::size_t first = j;
-    while (first > 0 && same_line(first - 1, first) && gap_between(first - 1, first) <= 1.5 * h) {
+    while (first > 0 && !(origin[first] >= 0 && cut.cell_start[real_index(first)]) &&
+           same_line(first - 1, first) && gap_between(first - 1, first) <= 1.5 * h) {
       --first;
     }
     return first;
@@ -777,6 +925,72 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
     if (column && row_paint_beside(j)) look_alike_in_column[i] = true;
   }
 
+  // A whole name left in a cell of a column whose rows right above and
+  // right below hold painted whole names: the cell's words on its row (each
+  // within one and a half heights of the next) are two words, the pieces
+  // of a word that OCR read apart with no gap between them ("ΑΛ ΚΗΣΤΗ")
+  // taken together, each capitalised, of four letters or more, letters
+  // alone, in Greek or in Latin look-alikes that the name rules read as
+  // Greek ("PQTEINOY"), in the case of both painted names, no label word
+  // and no legal form after them; the cell starts where both paints start
+  // (within one and a half heights) and both run past its first word. The
+  // analysis painted the column's names around it and took this one for
+  // none, its given name being unknown to it; a heading or a total, with
+  // paint on one side alone, is none.
+  const auto letters_only = [&](const std::u32string& word) {
+    return word.size() >= MIN_TOKEN_CHARS && text::is_upper(word.substr(0, 1)) &&
+           std::all_of(word.begin(), word.end(), [](char32_t c) { return text::is_alpha(c); }) &&
+           (has_greek_char(word) || !greek_street_readings(word).empty()) &&
+           !label_lexicon_word(fold_for_comparison(word).key);
+  };
+  std::vector<bool> cell_between(n, false);
+  for (std::size_t j = 0; j < m && !name_paint.empty(); ++j) {
+    if (origin[j] < 0 || cell_first(j) != j) continue;
+    const OcrWord& w = with_paint[j];
+    const double h = w.height;
+    if (!(h > 0)) continue;
+    // The cell's words, and the words they make once pieces are joined.
+    std::size_t end = j + 1;
+    while (end < m && same_line(end - 1, end) && gap_between(end - 1, end) <= 1.5 * h &&
+           !(origin[end] >= 0 && cut.cell_start[real_index(end)])) {
+      ++end;
+    }
+    std::vector<std::u32string> joined;
+    // A painted word in the cell, or a word a rule above took.
+    bool taken = false;
+    for (std::size_t k = j; k < end; ++k) {
+      const std::size_t i = real_index(k);
+      if (origin[k] < 0 || in_name[i] || paired[i] || beside[i] || after_label[i] ||
+          after_colon[i] || in_column[i] || look_alike_in_column[i]) {
+        taken = true;
+        break;
+      }
+      const std::u32string piece = clean_word(text::to_u32(with_paint[k].text));
+      if (k > j && gap_between(k - 1, k) <= 0.05 * h) {
+        joined.back() += piece;
+      } else {
+        joined.push_back(piece);
+      }
+    }
+    if (taken || joined.size() != 2 || !letters_only(joined[0]) || !letters_only(joined[1]) ||
+        !same_case(joined[0], joined[1]) || before_legal_form(end - 1)) {
+      continue;
+    }
+    bool above = false, below = false;
+    for (std::size_t p = 0; p < name_paint.size(); ++p) {
+      const Box& b = name_paint[p];
+      if (!known_paint.whole[p] || name_capitals[p] != text::is_upper(joined[0])) continue;
+      if (std::abs(w.left - b.x0) > 1.5 * h || b.x1 <= w.left + w.width) continue;
+      const double gap_above = w.top - b.y1;
+      const double gap_below = b.y0 - (w.top + h);
+      above = above || (gap_above >= -0.3 * h && gap_above <= 1.5 * h);
+      below = below || (gap_below >= -0.3 * h && gap_below <= 1.5 * h);
+    }
+    if (above && below) {
+      for (std::size_t k = j; k < end; ++k) cell_between[real_index(k)] = true;
+    }
+  }
+
   const double to_points = 72.0 / dpi;
   const auto points = [&](std::size_t i) {
     const Box b = turn.to_render(box_of(words[i]));
@@ -858,6 +1072,7 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
   emit_groups(runs_of(in_column), NAME_BESIDE_PAINT_LABEL, "surname_in_painted_name_column");
   emit_groups(runs_of(look_alike_in_column), NAME_BESIDE_PAINT_LABEL,
               "surname_beside_painted_names_of_its_row");
+  emit_groups(runs_of(cell_between), NAME_BESIDE_PAINT_LABEL, "name_cell_between_painted_names");
   return found;
 }
 

@@ -474,9 +474,6 @@ const std::vector<KnownMiss> kC5CalcRentalIncomeScanned = {
      "the surname, read glued to the town before it in Latin look-alikes and cut from it at the "
      "column's edge (\"PQTEINOY\"), beside a given name no list holds: on a scan capitals "
      "without a known given name are no name to the name column, and the cell is not listed"}};
-constexpr const char* kC5RentalIncomePass =
-    "the verification's read lists the name cell no more than the page's read does, and with "
-    "the streets painted the copy passes";
 constexpr const char* kC5NameCellMisread =
     "a name cell of its own read with letters wrong or in Latin look-alikes (\"ΝΑΝΑΙΩΑΝΝΟΥ\", "
     "\"KAA®AKH\", \"BIKTOPIA\"): painted as read, but the list holds the misread word";
@@ -1250,7 +1247,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c4_wp_study_certificate_scanned.pdf", true, {}, "c4_wp_study_certificate.pdf",
                           true},
                  Document{"c5_calc_rental_income_scanned.pdf", true, kC5CalcRentalIncomeScanned,
-                          "c5_calc_rental_income.pdf", true, {}, kC5RentalIncomePass},
+                          "c5_calc_rental_income.pdf", true},
                  Document{"c5_calc_pay_adjustments_scanned.pdf", true, kC5CalcPayAdjustmentsScanned,
                           "c5_calc_pay_adjustments.pdf", true},
                  Document{"c5_fodt_family_status_scanned.pdf", true, {}, "c5_fodt_family_status.pdf", true,

@@ -399,6 +399,116 @@ TEST_F(NameRuleHits, ASurnameInAColumnOfPaintedNamesIsRead) {
   }
 }
 
+// A surname that OCR ran together with the word of the cell before it (no
+// blank between the cells, the column's rule read as nothing): the word is
+// cut after its last small letter where the paint of the column's known
+// name on the row above starts next to there, and the piece judged as its
+// cell's first word.
+TEST_F(NameRuleHits, ASurnameGluedToTheCellBeforeItIsCutAtThePaintedColumn) {
+  const struct {
+    const char* what;
+    const char* glued;  // read from x = 50 on the row below the paint (top 113)
+    int column;         // the characters of `glued` left of the paint's start
+    double paint_width;
+    std::vector<std::string> beside;
+  } cases[] = {
+      {"Latin look-alikes, the paint at the case change", "TopvaBoqKAPAMHTZAKH", 8, 150,
+       {"KAPAMHTZAKH"}},
+      {"the paint a character off the case change", "ΤύρναβοςΣΤΑΥΡΙΔΟΥ", 7, 150, {"ΣΤΑΥΡΙΔΟΥ"}},
+      {"the paint two characters off the case change", "ΤύρναβοςΣΤΑΥΡΙΔΟΥ", 10, 150,
+       {"ΣΤΑΥΡΙΔΟΥ"}},
+      {"one case: the paint's start alone cuts no word", "ΛΑΡΙΣΑΠΑΠΑΔΟΠΟΥΛΟΥ", 6, 150, {}},
+      {"the piece has no surname's ending", "ΤύρναβοςΑΛΚΗΣΤΗ", 8, 150, {}},
+      {"the paint ends inside the word", "ΤύρναβοςΣΤΑΥΡΙΔΟΥ", 8, 30, {}},
+  };
+  for (const auto& c : cases) {
+    const std::u32string glued = text::to_u32(c.glued);
+    const std::vector<OcrWord> words = {word_at(glued, 50, 113),
+                                        word_at(U"ΑΛΚΗΣΤΗ", 56 + 7.0 * glued.size(), 113)};
+    const double start = 50 + 7.0 * c.column;
+    const std::vector<Finding> known = {
+        known_name("ΣΚΟΥΡΤΗΣ ΕΥΣΤΡΑΤΙΟΣ", {start, 100, start + c.paint_width, 100 + kHeight})};
+    const std::vector<ResidualFinding> hits = name_rule_hits(words, {}, 0, kDpi, known, {}, {});
+    EXPECT_EQ(texts_of(hits, NAME_BESIDE_PAINT_LABEL), c.beside) << c.what;
+    EXPECT_TRUE(texts_of(hits, NAME_RULE_LABEL).empty()) << c.what;
+    for (const ResidualFinding& h : hits) {
+      ASSERT_EQ(h.bbox_parts.size(), 1u) << c.what;
+      // The hit's box is the piece's: it starts within three characters
+      // of the paint's start, not at the glued word's start.
+      EXPECT_GT(h.bbox_parts[0].x0, start - 7.0 * 3) << c.what;
+      EXPECT_NEAR(h.bbox_parts[0].x1, 50 + 7.0 * glued.size(), 0.5) << c.what;
+    }
+  }
+}
+
+// A whole name left in a cell between two painted whole names of its
+// column, its given name one the rules do not know and its surname without
+// a distinctive ending: read when its cell starts where both paints start,
+// in their case, and holds its two words alone.
+TEST_F(NameRuleHits, ANameCellBetweenPaintedNamesOfItsColumnIsRead) {
+  const struct {
+    const char* what;
+    // Read from x = `left` on the row at top 113, 6 points between words
+    // ("+": pieces of a word read apart with no gap between them).
+    const char* cell;
+    double left;
+    // The painted names of the rows at top 100 and 126 ("": none), from
+    // x = 50 (past the glued characters).
+    const char* above;
+    const char* below;
+    std::vector<std::string> beside;
+    int glued = 0;  // the characters of the first word left of the paints' start
+  } cases[] = {
+      {"capitals in Latin look-alikes", "PQTEINOY ΑΛΚΗΣΤΗ", 50, "ΣΚΟΥΡΤΗΣ ΕΥΣΤΡΑΤΙΟΣ",
+       "ΚΑΡΑΜΗΤΣΟΣ ΣΠΥΡΙΔΩΝ", {"PQTEINOY ΑΛΚΗΣΤΗ"}},
+      {"glued to the town of the cell before it", "TopvaBoqPQTEINOY ΑΛΚΗΣΤΗ", 50,
+       "ΣΚΟΥΡΤΗΣ ΕΥΣΤΡΑΤΙΟΣ", "ΚΑΡΑΜΗΤΣΟΣ ΣΠΥΡΙΔΩΝ", {"PQTEINOY ΑΛΚΗΣΤΗ"}, 8},
+      {"its given name read in two pieces", "ΦΩΤΕΙΝΟΥ ΑΛ+ΚΗΣΤΗ", 50, "ΣΚΟΥΡΤΗΣ ΕΥΣΤΡΑΤΙΟΣ",
+       "ΚΑΡΑΜΗΤΣΟΣ ΣΠΥΡΙΔΩΝ", {"ΦΩΤΕΙΝΟΥ ΑΛ ΚΗΣΤΗ"}},
+      {"a short word a blank apart", "ΦΩΤΕΙΝΟΥ ΑΛ ΚΗΣΤΗ", 50, "ΣΚΟΥΡΤΗΣ ΕΥΣΤΡΑΤΙΟΣ",
+       "ΚΑΡΑΜΗΤΣΟΣ ΣΠΥΡΙΔΩΝ", {}},
+      {"title case", "Φλώρου Αλκήστη", 50, "Ντόκος Αριστείδης", "Κεχαγιά Ζωή",
+       {"Φλώρου Αλκήστη"}},
+      {"paint above alone", "PQTEINOY ΑΛΚΗΣΤΗ", 50, "ΣΚΟΥΡΤΗΣ ΕΥΣΤΡΑΤΙΟΣ", "", {}},
+      {"paint below alone", "PQTEINOY ΑΛΚΗΣΤΗ", 50, "", "ΚΑΡΑΜΗΤΣΟΣ ΣΠΥΡΙΔΩΝ", {}},
+      {"a company with its legal form", "ΑΡΤΟΠΟΙΙΑ ΘΕΣΣΑΛΙΑΣ Ο.Ε.", 50, "ΣΚΟΥΡΤΗΣ ΕΥΣΤΡΑΤΙΟΣ",
+       "ΚΑΡΑΜΗΤΣΟΣ ΣΠΥΡΙΔΩΝ", {}},
+      {"three words", "ΑΓΟΡΑ ΜΕΣΩ ΚΑΡΤΑΣ", 50, "ΣΚΟΥΡΤΗΣ ΕΥΣΤΡΑΤΙΟΣ", "ΚΑΡΑΜΗΤΣΟΣ ΣΠΥΡΙΔΩΝ",
+       {}},
+      {"given names alone painted around it", "PQTEINOY ΑΛΚΗΣΤΗ", 50, "ΕΥΣΤΡΑΤΙΟΣ", "ΣΠΥΡΙΔΩΝ",
+       {}},
+      {"capitals between names in small letters", "PQTEINOY ΑΛΚΗΣΤΗ", 50, "Ντόκος Αριστείδης",
+       "Κεχαγιά Ζωή", {}},
+      {"its cell starting past the paints' start", "PQTEINOY ΑΛΚΗΣΤΗ", 90,
+       "ΣΚΟΥΡΤΗΣ ΕΥΣΤΡΑΤΙΟΣ", "ΚΑΡΑΜΗΤΣΟΣ ΣΠΥΡΙΔΩΝ", {}},
+      {"a figure in a word", "PQTE1NOY ΑΛΚΗΣΤΗ", 50, "ΣΚΟΥΡΤΗΣ ΕΥΣΤΡΑΤΙΟΣ",
+       "ΚΑΡΑΜΗΤΣΟΣ ΣΠΥΡΙΔΩΝ", {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<OcrWord> words;
+    double left = c.left;
+    for (const std::u32string& w : text::split(text::to_u32(c.cell))) {
+      std::size_t from = 0;
+      while (from <= w.size()) {
+        const std::size_t plus = std::min(w.find(U'+', from), w.size());
+        const std::u32string piece = w.substr(from, plus - from);
+        words.push_back(word_at(piece, left, 113));
+        left += 7.0 * static_cast<double>(piece.size());
+        from = plus + 1;
+      }
+      left += 6;
+    }
+    words.push_back(word_at(U"492712137", 400, 113));
+    const double start = 50 + 7.0 * c.glued;
+    std::vector<Finding> known;
+    if (*c.above) known.push_back(known_name(c.above, {start, 100, start + 150, 100 + kHeight}));
+    if (*c.below) known.push_back(known_name(c.below, {start, 126, start + 150, 126 + kHeight}));
+    const std::vector<ResidualFinding> hits = name_rule_hits(words, {}, 0, kDpi, known, {}, {});
+    EXPECT_EQ(texts_of(hits, NAME_BESIDE_PAINT_LABEL), c.beside) << c.what;
+    EXPECT_TRUE(texts_of(hits, NAME_RULE_LABEL).empty()) << c.what;
+  }
+}
+
 // A surname left in a Greek name column, as printed or read in Latin
 // look-alikes: read where its cell starts under the paint of a known Greek
 // name on the row above, with the paint of a known name on its own row and
