@@ -1764,6 +1764,15 @@ class IdentifierColumns {
     return iban_of_groups(row, cell, shaped);
   }
 
+  // The IBAN of a cell, boxed by the tokens it was read from.
+  Finding iban_cell_finding(const std::u32string& iban_text, const std::vector<RowBox>& boxes) const {
+    Finding finding(FindingType::IBAN, text::to_utf8(iban_text), page_number_, "table_cell");
+    const RowBox e = padded(envelope(boxes), padding_);
+    finding.bbox = BBox{e[0], e[1], e[2], e[3]};
+    finding.association_context = std::string(kContextPrefix) + "IBAN";
+    return finding;
+  }
+
   // A Greek IBAN printed in its groups ("GR94 0113 ... 1177 795") whose
   // first group the engine reads with the country code as one character
   // ("094"): seven tokens of the row, one of them under the heading, closer
@@ -1801,11 +1810,7 @@ class IdentifierColumns {
       const std::optional<IbanSpan> span = leading_iban_span(text);
       if (!span || span->start != 0 || span->end != text.size()) continue;
       shaped = true;
-      Finding finding(FindingType::IBAN, text::to_utf8(span->text), page_number_, "table_cell");
-      const RowBox e = padded(envelope(boxes), padding_);
-      finding.bbox = BBox{e[0], e[1], e[2], e[3]};
-      finding.association_context = std::string(kContextPrefix) + "IBAN";
-      return finding;
+      return iban_cell_finding(span->text, boxes);
     }
     return std::nullopt;
   }
@@ -1839,11 +1844,7 @@ class IdentifierColumns {
           boxes.push_back(box(before));
         }
       }
-      Finding finding(FindingType::IBAN, text::to_utf8(span->text), page_number_, "table_cell");
-      const RowBox e = padded(envelope(boxes), padding_);
-      finding.bbox = BBox{e[0], e[1], e[2], e[3]};
-      finding.association_context = std::string(kContextPrefix) + "IBAN";
-      return finding;
+      return iban_cell_finding(span->text, boxes);
     }
     return std::nullopt;
   }
@@ -1885,11 +1886,7 @@ class IdentifierColumns {
     taken.resize(static_cast<std::size_t>(end - ends.begin()) + 1);
     std::vector<RowBox> boxes;
     for (std::size_t k : taken) boxes.push_back(box(k));
-    Finding finding(FindingType::IBAN, text::to_utf8(span->text), page_number_, "table_cell");
-    const RowBox b = padded(envelope(boxes), padding_);
-    finding.bbox = BBox{b[0], b[1], b[2], b[3]};
-    finding.association_context = std::string(kContextPrefix) + "IBAN";
-    return finding;
+    return iban_cell_finding(span->text, boxes);
   }
 
   // The letters of an identity card number as token i reads them, rule

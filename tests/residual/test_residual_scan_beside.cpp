@@ -50,13 +50,26 @@ KnownValueCropReader band_reader(Crops& crops, int band_top) {
   };
 }
 
-TEST(ResidualBesidePaint, AHitBesideThePaintThatThePageReadMissedIsKept) {
+// A white page with the value's box painted over, and the paint it proves.
+struct PaintedPage {
+  Image render{400, 200, Image::Format::Rgb, 255};
+  std::vector<Box> proved;
+};
+
+PaintedPage painted_page() {
   const Box paint{100, 50, 180, 64};
-  Image render(400, 200, Image::Format::Rgb, 255);
-  render.fill_rect(paint.x0, paint.y0, paint.x1, paint.y1, {0, 0, 0});
+  PaintedPage page;
+  page.render.fill_rect(paint.x0, paint.y0, paint.x1, paint.y1, {0, 0, 0});
   const std::vector<PaintOutcome> outcomes{painted(paint)};
-  const std::vector<Box> proved = proved_paint_boxes(render, outcomes, 0, kDpi);
-  ASSERT_EQ(proved.size(), 1u);
+  page.proved = proved_paint_boxes(page.render, outcomes, 0, kDpi);
+  return page;
+}
+
+TEST(ResidualBesidePaint, AHitBesideThePaintThatThePageReadMissedIsKept) {
+  const PaintedPage page = painted_page();
+  ASSERT_EQ(page.proved.size(), 1u);
+  const Image& render = page.render;
+  const std::vector<Box>& proved = page.proved;
   const std::vector<std::u32string> confirmed{U"479532899"};
   // The band: the paint's rows grown by their height above and below.
   const int band_top = 50 - 15;
@@ -112,15 +125,14 @@ TEST(ResidualBesidePaint, AHitBesideThePaintThatThePageReadMissedIsKept) {
 
 // The band reads a word beside the paint worse than the page read did: a
 // role of the label lexicon with letters misread, beside the other party's
-// role and over a name's label, taken for a name. A hit that reads no more than the page read gave there is
-// no alert; a word that the page read read otherwise is.
+// role and over a name's label, taken for a name. A hit that reads no more
+// than the page read gave there is no alert; a word that the page read read
+// otherwise is.
 TEST(ResidualBesidePaint, ThePageReadsWordReadWorseIsNoAlert) {
-  const Box paint{100, 50, 180, 64};
-  Image render(400, 200, Image::Format::Rgb, 255);
-  render.fill_rect(paint.x0, paint.y0, paint.x1, paint.y1, {0, 0, 0});
-  const std::vector<PaintOutcome> outcomes{painted(paint)};
-  const std::vector<Box> proved = proved_paint_boxes(render, outcomes, 0, kDpi);
-  ASSERT_EQ(proved.size(), 1u);
+  const PaintedPage page = painted_page();
+  ASSERT_EQ(page.proved.size(), 1u);
+  const Image& render = page.render;
+  const std::vector<Box>& proved = page.proved;
   const int band_top = 50 - 15;
   const auto band_reading = [&](std::string role) {
     return KnownValueCropReader([=](const Image&, bool) {
