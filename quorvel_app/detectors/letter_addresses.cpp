@@ -89,6 +89,26 @@ void block_streets_of(std::u32string_view text, std::size_t start, std::size_t e
   }
 }
 
+// A bank's branch named by its place before its street, on one line
+// ("Κατάστημα Βόλου, Ιάσονος 44"): a piece after the branch word's first
+// comma that block_street_re fills is the branch's street and number. The
+// piece right after the branch word is its place or its code ("Κατάστημα
+// Πειραιά 075"), never taken.
+const Regex& branch_label_re() {
+  static const Regex re("(?<!\\w)(?:υπο)?κατ[άα]στημα(?!\\w)", kIgnoreCase);
+  return re;
+}
+
+void branch_addresses(std::u32string_view text, std::vector<LetterAddress>& out) {
+  for (const Match& label : branch_label_re().finditer(text)) {
+    const std::size_t from = static_cast<std::size_t>(label.end());
+    const std::size_t stop = std::min(text.find(U'\n', from), text.size());
+    const std::size_t comma = text.find(U',', from);
+    if (comma == std::u32string_view::npos || comma >= stop) continue;
+    block_streets_of(text, comma + 1, stop, out);
+  }
+}
+
 void block_addresses(std::u32string_view text, std::vector<LetterAddress>& out) {
   for (const Match& label : LETTER_BLOCK_LABEL_RE().finditer(text)) {
     std::size_t from = static_cast<std::size_t>(label.end());
@@ -134,6 +154,7 @@ std::vector<LetterAddress> letter_address_matches(std::u32string_view text) {
     found.push_back(a);
   }
   block_addresses(text, found);
+  branch_addresses(text, found);
   std::stable_sort(found.begin(), found.end(), [](const LetterAddress& a, const LetterAddress& b) {
     return a.start < b.start;
   });

@@ -127,6 +127,28 @@ TEST(LetterAddressMatches, StreetInASenderOrRecipientBlock) {
   for (const Case& c : cases) EXPECT_EQ(found_in(c.text).streets, c.streets) << c.text;
 }
 
+// A bank's branch line names the place first, then the street and number.
+TEST(LetterAddressMatches, StreetOfABranchAfterItsPlace) {
+  struct Case {
+    const char* text;
+    Strings streets;
+  };
+  const Case cases[] = {
+      {"ΤΡΑΠΕΖΑ ΘΕΣΣΑΛΙΑΣ Α.Ε.\nΚατάστημα Βόλου, Ιάσονος 44", {"Ιάσονος 44"}},
+      {"ΚΑΤΑΣΤΗΜΑ ΛΑΡΙΣΑΣ, ΑΛΕΞΑΝΔΡΟΥ ΠΑΠΑΝΑΣΤΑΣΙΟΥ 12, Τηλ. 2410 555123",
+       {"ΑΛΕΞΑΝΔΡΟΥ ΠΑΠΑΝΑΣΤΑΣΙΟΥ 12"}},
+      {"Υποκατάστημα Χαλανδρίου, Αγίου Δημητρίου 19Α.", {"Αγίου Δημητρίου 19Α"}},
+      // The piece after the branch word is its place or its code.
+      {"Κατάστημα Πειραιά 075", {}},
+      {"Κατάστημα Πειραιά 075, Διεύθυνση Καταθέσεων", {}},
+      // The street on the next line is no piece of the branch's line.
+      {"Κατάστημα Βόλου,\nΙάσονος 44", {}},
+      // Nor is a figure after a word in other text of the line.
+      {"Κατάστημα Βόλου, ώρες 8", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(found_in(c.text).streets, c.streets) << c.text;
+}
+
 TEST(LetterAddressMatches, FoundAmongTheAddressesAndTheirPostcodes) {
   const std::u32string text =
       u32("Αποστολέας: ΑΝΑΣΤΑΣΙΟΣ ΚΑΡΑΪΣΚΟΣ, ΤΑΫΓΕΤΟΥ 8, Πειραιάς.\n"

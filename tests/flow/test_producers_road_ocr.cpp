@@ -564,15 +564,6 @@ const std::vector<KnownMiss> kC10CalcPayrollExportScanned = {
                           "the surname is left partly readable"}};
 
 // What the c11_ documents still leave unlisted or readable, with why.
-constexpr const char* kC11BranchStreetAfterTown =
-    "the branch's line \"Κατάστημα Βόλου, Ιάσονος 44\" names the street after the town and a "
-    "comma with no word of a street before it, and the street's name is a given name in the "
-    "genitive: the town and the street are listed as names one word each, and the house number "
-    "is left readable";
-const std::vector<KnownMiss> kC11FodtSavingsBook = {{"Ιάσονος 44", kC11BranchStreetAfterTown}};
-constexpr const char* kC11BranchNumberPass =
-    "the verification's read of the copy holds the house number alone beside the painted street's "
-    "name, no value of a kind of its own, and passes the copy";
 constexpr const char* kC11OutlinedEdges =
     "on the outlined page the paint over a run in grey small type (the issuer's ΑΦΜ, the "
     "statement's day and the period's end in the head) or over the postcode before the town is set "
@@ -871,8 +862,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // text turned into outlines), and a loan's repayment schedule
                       // from HTML.
                       Document{"c11_calc_current_account.pdf", true, {}, nullptr, false, {}, nullptr, true},
-                      Document{"c11_fodt_savings_book.pdf", true, kC11FodtSavingsBook, nullptr, false, {},
-                               kC11BranchNumberPass},
+                      Document{"c11_fodt_savings_book.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c11_rl_card_statement.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c11_rl_card_statement_outlined.pdf", true, kC11RlCardStatementOutlined,
                                "c11_rl_card_statement.pdf", true, {}, kC11OutlinedPass},
@@ -1307,8 +1297,8 @@ INSTANTIATE_TEST_SUITE_P(
                  // The c11_ documents' scans.
                  Document{"c11_calc_current_account_scanned.pdf", true, {}, "c11_calc_current_account.pdf", true,
                           {}, nullptr, true},
-                 Document{"c11_fodt_savings_book_scanned.pdf", true, kC11FodtSavingsBook,
-                          "c11_fodt_savings_book.pdf", true, {}, kC11BranchNumberPass},
+                 Document{"c11_fodt_savings_book_scanned.pdf", true, {}, "c11_fodt_savings_book.pdf", true, {},
+                          nullptr, true},
                  Document{"c11_rl_card_statement_scanned.pdf", true, {}, "c11_rl_card_statement.pdf", true, {},
                           nullptr, true},
                  // The verification fails the notice's copy over the paying fund's
