@@ -278,6 +278,24 @@ bool surname_of(std::u32string_view raw, std::u32string_view given) {
          given_form_read(raw);
 }
 
+// Whether the box `b` stands on the row right above the word `w`, or right
+// below it, at most `most` of the word's heights away (a third of a height
+// of overlap allowed).
+struct RowSides {
+  bool above = false;
+  bool below = false;
+};
+RowSides row_sides(const OcrWord& w, const Box& b, double most) {
+  const double h = w.height;
+  const double over = w.top - b.y1;
+  const double under = b.y0 - (w.top + h);
+  return {over >= -0.3 * h && over <= most * h, under >= -0.3 * h && under <= most * h};
+}
+bool on_next_row(const OcrWord& w, const Box& b, double most) {
+  const RowSides sides = row_sides(w, b, most);
+  return sides.above || sides.below;
+}
+
 // The paint of the known names of a page, in pixels of the upright page,
 // each part with whether its name is written in capitals and in Greek
 // letters.
@@ -345,14 +363,9 @@ CutWords cut_at_name_columns(std::span<const OcrWord> words, const NamePaint& pa
   // The opening name paint on the row right above or below `w`, that runs
   // past the word's end less `slack`, whose start `fits`.
   const auto column_start = [&](const OcrWord& w, double slack, const auto& fits) {
-    const double h = w.height;
     for (std::size_t k = 0; k < paint.boxes.size(); ++k) {
       const Box& b = paint.boxes[k];
-      const double above = b.y0 - (w.top + h);
-      const double below = w.top - b.y1;
-      const bool next_row =
-          (above >= -0.3 * h && above <= 0.5 * h) || (below >= -0.3 * h && below <= 0.5 * h);
-      if (paint.opens[k] && next_row && b.x1 >= w.left + w.width - slack && fits(b.x0)) {
+      if (paint.opens[k] && on_next_row(w, b, 0.5) && b.x1 >= w.left + w.width - slack && fits(b.x0)) {
         return std::optional<double>(b.x0);
       }
     }
@@ -824,9 +837,7 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> page_words,
     const double h = w.height;
     if (std::abs(cell_left - b.x0) > 1.5 * h) return false;
     if (std::min(b.x1, w.left + w.width) <= std::max(b.x0, w.left)) return false;
-    const double above = b.y0 - (w.top + h);
-    const double below = w.top - b.y1;
-    return (above >= -0.3 * h && above <= 1.5 * h) || (below >= -0.3 * h && below <= 1.5 * h);
+    return on_next_row(w, b, 1.5);
   };
   std::vector<bool> in_column(n, false);
   for (std::size_t j = 0; j < m && !name_paint.empty(); ++j) {
@@ -981,10 +992,9 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> page_words,
       const Box& b = name_paint[p];
       if (!known_paint.whole[p] || name_capitals[p] != text::is_upper(joined[0])) continue;
       if (std::abs(w.left - b.x0) > 1.5 * h || b.x1 <= w.left + w.width) continue;
-      const double gap_above = w.top - b.y1;
-      const double gap_below = b.y0 - (w.top + h);
-      above = above || (gap_above >= -0.3 * h && gap_above <= 1.5 * h);
-      below = below || (gap_below >= -0.3 * h && gap_below <= 1.5 * h);
+      const RowSides sides = row_sides(w, b, 1.5);
+      above = above || sides.above;
+      below = below || sides.below;
     }
     if (above && below) {
       for (std::size_t k = j; k < end; ++k) cell_between[real_index(k)] = true;
