@@ -32,6 +32,9 @@ bool first_is_upper(std::u32string_view s) { return !s.empty() && text::is_upper
 // capital of its text: a capital or small iota, a Latin I or l, a one.
 constexpr std::u32string_view kRuleLetters = U"\u0399\u03B9Il1";
 
+// The strokes of a cell's rule read at the edge of a value's word.
+constexpr std::u32string_view kValueRuleMarks = U"|[]!";
+
 // The word without its edge punctuation, and without a rule read as a
 // letter before its first capital when the word has four letters more.
 std::u32string without_rule(std::u32string_view clean) {
@@ -210,12 +213,28 @@ bool proved_pair(std::u32string_view given_raw, std::u32string_view surname_raw,
          !TRANSFER_WORDS().count(folded);
 }
 
+// A word that opens its cell glued to the cell's rule, its first letter
+// read as a sign: a rule's stroke first, then, edge punctuation off, a sign
+// that is no letter and no figure before a capitalised run of three letters
+// or more, Latin look-alikes among them ("|®AWpovu" for "Φλώρου").
+bool garbled_after_rule(std::u32string_view raw) {
+  if (raw.empty() || kValueRuleMarks.find(raw.front()) == std::u32string_view::npos) return false;
+  const std::u32string clean = clean_word(raw);
+  if (clean.size() < 4 || text::is_alpha(clean.front()) || text::is_digit(clean.front()) ||
+      text::is_space(clean.front())) {
+    return false;
+  }
+  const std::u32string_view rest = std::u32string_view(clean).substr(1);
+  return first_is_upper(rest) && letters_only(rest) && has_latin_letter(rest);
+}
+
 // A pair on a row of a proved column with one of its words garbled by OCR
-// (garbled_word): the other word, read in Greek and in the column's case,
-// is the column's given name (a given-name form) or its surname (a surname
-// candidate, or a word with a surname's distinctive ending) where it stands.
+// (garbled_word, or for the surname that opens its cell garbled_after_rule):
+// the other word, read in Greek and in the column's case, is the column's
+// given name (a given-name form) or its surname (a surname candidate, or a
+// word with a surname's distinctive ending) where it stands.
 bool garbled_pair(std::u32string_view given_raw, std::u32string_view surname_raw,
-                  bool in_capitals, const NameTargets& targets) {
+                  bool surname_opens, bool in_capitals, const NameTargets& targets) {
   const std::u32string given = without_rule(clean_word(given_raw));
   const std::u32string surname = without_rule(clean_word(surname_raw));
   if (garbled_word(given)) {
@@ -223,7 +242,7 @@ bool garbled_pair(std::u32string_view given_raw, std::u32string_view surname_raw
     return s && s->greek && text::is_upper(s->judged) == in_capitals &&
            (is_surname_candidate(s->judged, targets) || has_distinctive_surname_ending(s->judged));
   }
-  if (garbled_word(surname)) {
+  if (garbled_word(surname) || (surname_opens && garbled_after_rule(surname_raw))) {
     const std::optional<Reading> g = given_reading(given_raw, targets);
     return g && g->greek && text::is_upper(g->judged) == in_capitals;
   }
@@ -287,9 +306,6 @@ bool greek_page(std::span<const OcrWord* const> words) {
 }
 
 // ---------------------------------------------------------------- proved rows
-
-// The strokes of a cell's rule read at the edge of a value's word.
-constexpr std::u32string_view kValueRuleMarks = U"|[]!";
 
 // What a word proves of its row: nothing, a checked identifier, a date as
 // printed, or a date read with letters for figures.
@@ -719,7 +735,7 @@ std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> wo
           const std::u32string& s = surname_first ? raw[k] : raw[k + 1];
           if (!opens_cell(words, begin, k, h)) break;
           if (proved_pair(g, s, in_capitals, targets) ||
-              garbled_pair(g, s, in_capitals, targets)) {
+              garbled_pair(g, s, surname_first, in_capitals, targets)) {
             take(k, clean_word(raw[k]));
             take(k + 1, clean_word(raw[k + 1]));
             bottom = std::max(bottom, w.top + 2 * pitch);

@@ -59,7 +59,10 @@ inline constexpr std::size_t MIN_NAME_COLUMN_ROWS = 3;
 // surname in capitals exactly when most of the column's surnames are; or
 // when one of the two is garbled by OCR (capitalised, three characters or
 // more, a letter first, no figure, with a Latin letter or a sign that is no
-// hyphen or apostrophe: "Eλ@vn") and the other, read in Greek in the
+// hyphen or apostrophe: "Eλ@vn"; a surname that opens its cell also when
+// read glued to the cell's rule, a rule's stroke and a sign for its first
+// letter before capitalised letters with Latin look-alikes among them:
+// "|®AWpovu") and the other, read in Greek in the
 // column's case, is the given name or, as a surname candidate or with a
 // surname's distinctive ending, the surname where it stands; or,
 // where no given-name form holds, when the surname has a distinctive

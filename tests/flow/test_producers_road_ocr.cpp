@@ -560,8 +560,8 @@ const std::vector<KnownMiss> kC10WpFeeReceiptScanned = {
                    "(\"19/10/2024\"): its cell is painted, but listed as read"}};
 const std::vector<KnownMiss> kC10CalcPayrollExportScanned = {
     {"Φλώρου Γαρυφαλλιά", "on the scan a surname of the name column is read in Latin look-alikes glued "
-                          "to the cell's rule (\"|®AWpovu\"): the given name is listed alone, and "
-                          "the surname is left partly readable"}};
+                          "to the cell's rule, its first letter as a sign (\"|®AWpovu\"): the cell is "
+                          "painted whole, but the surname is listed under its letters as read"}};
 
 // What the c11_ documents still leave unlisted or readable, with why.
 constexpr const char* kC11OutlinedEdges =

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -568,6 +569,7 @@ TEST_F(FirstNameColumns, RowsInTheColumnsOrderAndCellsGarbledBySigns) {
       {"Eλ@vn", "Ευθαλία", false},      // beside a given name in the surname's place
       {"E7@vn", "Ζερβού", false},       // a figure: no name garbled
       {"Eλ@vn", "ΖΕΡΒΟΥ", false},       // in the other case than the column's
+      {"Δημοσθένης", "|®Kapaon", false},  // a rule's stroke only where no cell opens
   };
   for (const Case& c : cases) {
     const std::vector<OcrWord> words = page({
@@ -589,6 +591,58 @@ TEST_F(FirstNameColumns, RowsInTheColumnsOrderAndCellsGarbledBySigns) {
   // Without a column of names a garbled word beside a surname is no name.
   const std::vector<OcrWord> alone = page({recipient(1, "Eλ@vn", "Ζερβού")});
   EXPECT_EQ(taken(alone), Taken{});
+}
+
+// In a column of surnames first, a row whose surname OCR read glued to the
+// cell's rule, its first letter as a sign and the rest in Latin look-alikes,
+// is the column's when its given name is one; the surname is listed as
+// read, edge punctuation off.
+TEST_F(FirstNameColumns, ASurnameGluedToItsCellsRuleWithASignForItsFirstLetter) {
+  const auto employee = [](int r, const char* surname, const char* given) {
+    return row(r, {{"0201", 0},
+                   {surname, 160},
+                   {given, 160 + 14.0 * u32(surname).size() + 8},
+                   {"Λάρισα", 600},
+                   {"6944", 800}});
+  };
+  struct Case {
+    const char* surname;
+    const char* given;
+    const char* listed;  // nullptr: the row is not taken
+  };
+  const Case cases[] = {
+      {"|®Kapaon", "Σοφία", "®Kapaon"},   // the rule, a sign, Latin look-alikes
+      {"[©Mnaxta", "Ελένη", "©Mnaxta"},   // another stroke and sign
+      {"®Kapaon", "Σοφία", nullptr},      // no rule's stroke before the sign
+      {"|®Kap4on", "Σοφία", nullptr},     // a figure among the letters
+      {"|®kapaon", "Σοφία", nullptr},     // no capital after the sign
+      {"|®ΚΑΡΑΛΗ", "Σοφία", nullptr},     // Greek letters: no look-alikes
+      {"|®Kapaon", "Κατάστημα", nullptr}, // beside a common word
+  };
+  for (const Case& c : cases) {
+    const std::vector<OcrWord> words = page({
+        employee(1, "Γεωργιάδης", "Κωνσταντίνος"),
+        employee(2, c.surname, c.given),
+        employee(3, "Κατσαρός", "Ιωάννης"),
+        employee(4, "Μιχαηλίδης", "Ανδρέας"),
+        employee(5, "Τσιρίγου", "Βασιλική"),
+    });
+    const Taken got = taken(words);
+    const auto listed = [&](const char* read) -> std::optional<std::string> {
+      for (const auto& [r, l] : got) {
+        if (r == read) return l;
+      }
+      return std::nullopt;
+    };
+    if (c.listed != nullptr) {
+      EXPECT_EQ(listed(c.surname), std::optional<std::string>(c.listed)) << c.surname;
+      EXPECT_EQ(listed(c.given), std::optional<std::string>(c.given)) << c.surname;
+    } else {
+      EXPECT_EQ(listed(c.surname), std::nullopt) << c.surname << " " << c.given;
+    }
+    EXPECT_TRUE(listed("Κατσαρός")) << c.surname;
+    EXPECT_FALSE(listed("Λάρισα")) << c.surname;
+  }
 }
 
 // A row that opens with a name in capitals and goes on with its labelled
