@@ -179,25 +179,8 @@ bool garbled_word(std::u32string_view w) {
   });
 }
 
-// A pair on a row of a proved column that no given-name form holds: the
-// surname read in Greek with a distinctive surname ending, in the column's
-// case, and the given name a Greek word of three letters or more in the
-// same case, no role, office, payment or transfer word ("Πρόεδρος"), no
-// word that no name is ("Σύνολο"), no heading of the label lexicon and no
-// surname itself. The
-// column proves the given name that the lexicon lacks ("Μηνάς", whose
-// letters without their accent also spell a word of dates); each word is
-// listed as it stands, edge punctuation off.
-bool proved_given(std::u32string_view given_raw, bool in_capitals, const NameTargets& targets);
-
-bool proved_pair(std::u32string_view given_raw, std::u32string_view surname_raw, bool in_capitals,
-                 const NameTargets& targets) {
-  const std::u32string surname = without_rule(clean_word(surname_raw));
-  return column_surname(surname) && has_distinctive_surname_ending(surname) &&
-         text::is_upper(surname) == in_capitals && proved_given(given_raw, in_capitals, targets);
-}
-
-// The given name of a proved pair (proved_pair), judged on its own.
+// The given name of a pair on a row of a proved column that no given-name
+// form holds (proved_pair), judged on its own.
 bool proved_given(std::u32string_view given_raw, bool in_capitals, const NameTargets& targets) {
   const std::u32string given = without_rule(clean_word(given_raw));
   if (given.size() < 3 || !first_is_upper(given) || !has_greek_char(given) ||
@@ -212,6 +195,22 @@ bool proved_given(std::u32string_view given_raw, bool in_capitals, const NameTar
   const std::u32string folded = normalize_word(given);
   return !ROLE_NOUNS().count(folded) && !PAYMENT_WORDS().count(folded) &&
          !TRANSFER_WORDS().count(folded);
+}
+
+// A pair on a row of a proved column that no given-name form holds: the
+// surname read in Greek with a distinctive surname ending, in the column's
+// case, and the given name a Greek word of three letters or more in the
+// same case, no role, office, payment or transfer word ("Πρόεδρος"), no
+// word that no name is ("Σύνολο"), no heading of the label lexicon and no
+// surname itself. The
+// column proves the given name that the lexicon lacks ("Μηνάς", whose
+// letters without their accent also spell a word of dates); each word is
+// listed as it stands, edge punctuation off.
+bool proved_pair(std::u32string_view given_raw, std::u32string_view surname_raw, bool in_capitals,
+                 const NameTargets& targets) {
+  const std::u32string surname = without_rule(clean_word(surname_raw));
+  return column_surname(surname) && has_distinctive_surname_ending(surname) &&
+         text::is_upper(surname) == in_capitals && proved_given(given_raw, in_capitals, targets);
 }
 
 // A pair on a row of a proved column with one of its words garbled by OCR

@@ -83,17 +83,13 @@ struct TextChar {
   bool generated = false;
   // A blank between two words (a generated space, or a space or tab the page
   // draws) that stands for a cell's edge rather than a word space: it is
-  // wider than one and a half heights of the words on either side, an
-  // upright rule the page draws runs through it, or the text before it is
-  // clipped at the edge where the text after it opens (two cells' texts
-  // drawn against each other).
+  // wider than one and a half heights of the words on either side, or an
+  // upright rule the page draws runs through it.
   bool column_gap = false;
   // A generated space between two text-showing calls that touch, the first
   // ending a label and the second opening its value ("Τηλέφωνο" and
-  // "2610348127", "Α.Φ.Μ." and "158309261", "Πελάτης" and "Ευαγγελία"), or
-  // the first clipped at the cell's edge where the second opens ("Τύρναβος"
-  // and "ΦΩΤΕΙΝΟΥ"): the page draws the two words against each other with
-  // nothing between.
+  // "2610348127", "Α.Φ.Μ." and "158309261", "Πελάτης" and "Ευαγγελία"): the
+  // page draws the two words against each other with nothing between.
   bool glued = false;
   BBox box;  // tight glyph box
   // Font-metric box: from the origin one advance along the baseline, one em
