@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "base/text.h"
@@ -425,6 +427,58 @@ void add_column_streets(const VisualRows& rows, int page_number, std::vector<Fin
   }
 }
 
+// The tight box of the word that character `i` ends (step -1) or begins
+// (step 1), up to a blank or a generated character; none when a character
+// of it has no box.
+std::optional<BBox> word_box(std::span<const pdf::TextChar> chars, std::size_t i, int step) {
+  std::optional<BBox> out;
+  for (auto k = static_cast<std::ptrdiff_t>(i);
+       k >= 0 && k < static_cast<std::ptrdiff_t>(chars.size()); k += step) {
+    const pdf::TextChar& c = chars[static_cast<std::size_t>(k)];
+    if (c.generated || c.unicode == 0 || text::is_space(c.unicode)) break;
+    if (!well_formed(c.box)) return std::nullopt;
+    out = out ? envelope(*out, c.box) : c.box;
+  }
+  return out;
+}
+
+bool holds_centre(const BBox& box, const BBox& word) {
+  const double x = 0.5 * (word.x0 + word.x1);
+  const double y = 0.5 * (word.y0 + word.y1);
+  return x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1;
+}
+
+// A table cell's value boxed by its glyphs takes in the word glued to either
+// end of it (TextChar::glued: the next cell's text clipped against it, a
+// label drawn against it), as a value found in the page text does: a reader
+// of the page sees one word.
+void take_in_glued_words(std::span<const pdf::TextChar> chars, std::vector<Finding>& cells) {
+  for (std::size_t i = 1; i + 1 < chars.size(); ++i) {
+    if (!chars[i].glued) continue;
+    const std::optional<BBox> before = word_box(chars, i - 1, -1);
+    const std::optional<BBox> after = word_box(chars, i + 1, 1);
+    if (!before || !after) continue;
+    const auto grow = [&](BBox& part) {
+      if (holds_centre(part, *after) && !holds_centre(part, *before)) {
+        part = envelope(part, *before);
+      } else if (holds_centre(part, *before) && !holds_centre(part, *after)) {
+        part = envelope(part, *after);
+      }
+    };
+    for (Finding& f : cells) {
+      if (!f.bbox) continue;
+      if (f.bbox_parts.empty()) {
+        grow(*f.bbox);
+        continue;
+      }
+      for (BBox& part : f.bbox_parts) grow(part);
+      BBox all = f.bbox_parts.front();
+      for (const BBox& part : f.bbox_parts) all = envelope(all, part);
+      f.bbox = all;
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<Finding> find_native_structured_fields(const pdf::Page& page,
@@ -462,9 +516,10 @@ std::vector<Finding> find_native_structured_fields(const pdf::Page& page,
     merge_associations(associations, tokens, page_number, located);
   }
 
-  for (Finding& f : table_fields::native_findings(rows, {width, height}, options, page_number)) {
-    located.push_back(std::move(f));
-  }
+  std::vector<Finding> cells =
+      table_fields::native_findings(rows, {width, height}, options, page_number);
+  take_in_glued_words(text_page.chars(), cells);
+  for (Finding& f : cells) located.push_back(std::move(f));
   if (options.address) add_column_streets(rows, page_number, located);
   if (options.all_numbers) {
     for (Finding& f :

@@ -182,23 +182,10 @@ bool garbled_word(std::u32string_view w) {
   });
 }
 
-// A pair on a row of a proved column that no given-name form holds: the
-// surname read in Greek with a distinctive surname ending, in the column's
-// case, and the given name a Greek word of three letters or more in the
-// same case, no role, office, payment or transfer word ("Πρόεδρος"), no
-// word that no name is ("Σύνολο"), no heading of the label lexicon and no
-// surname itself. The
-// column proves the given name that the lexicon lacks ("Μηνάς", whose
-// letters without their accent also spell a word of dates); each word is
-// listed as it stands, edge punctuation off.
-bool proved_pair(std::u32string_view given_raw, std::u32string_view surname_raw, bool in_capitals,
-                 const NameTargets& targets) {
+// The given name of a pair on a row of a proved column that no given-name
+// form holds (proved_pair), judged on its own.
+bool proved_given(std::u32string_view given_raw, bool in_capitals, const NameTargets& targets) {
   const std::u32string given = without_rule(clean_word(given_raw));
-  const std::u32string surname = without_rule(clean_word(surname_raw));
-  if (!column_surname(surname) || !has_distinctive_surname_ending(surname) ||
-      text::is_upper(surname) != in_capitals) {
-    return false;
-  }
   if (given.size() < 3 || !first_is_upper(given) || !has_greek_char(given) ||
       has_latin_letter(given) || !letters_only(given) || text::is_upper(given) != in_capitals ||
       has_distinctive_surname_ending(given)) {
@@ -226,6 +213,22 @@ bool garbled_after_rule(std::u32string_view raw) {
   }
   const std::u32string_view rest = std::u32string_view(clean).substr(1);
   return first_is_upper(rest) && letters_only(rest) && has_latin_letter(rest);
+}
+
+// A pair on a row of a proved column that no given-name form holds: the
+// surname read in Greek with a distinctive surname ending, in the column's
+// case, and the given name a Greek word of three letters or more in the
+// same case, no role, office, payment or transfer word ("Πρόεδρος"), no
+// word that no name is ("Σύνολο"), no heading of the label lexicon and no
+// surname itself. The
+// column proves the given name that the lexicon lacks ("Μηνάς", whose
+// letters without their accent also spell a word of dates); each word is
+// listed as it stands, edge punctuation off.
+bool proved_pair(std::u32string_view given_raw, std::u32string_view surname_raw, bool in_capitals,
+                 const NameTargets& targets) {
+  const std::u32string surname = without_rule(clean_word(surname_raw));
+  return column_surname(surname) && has_distinctive_surname_ending(surname) &&
+         text::is_upper(surname) == in_capitals && proved_given(given_raw, in_capitals, targets);
 }
 
 // A pair on a row of a proved column with one of its words garbled by OCR
@@ -265,6 +268,29 @@ bool look_alike_pair(std::u32string_view given_raw, std::u32string_view surname_
   }
   const std::optional<Reading> s = surname_reading(surname_raw);
   return s && is_surname_candidate(s->judged, targets);
+}
+
+// The capitals that end a word OCR ran over a column's left edge `x` from
+// the cell before it (a town clipped at the edge, then the surname of the
+// name cell: "TopvaBoqPQTEINOY"): the word starts more than `h` left of
+// the edge and ends more than `h` right of it, and its letters turn from
+// small to capitals at a place that its share of the word's width puts
+// within `h` of the edge, capitals alone after it; none otherwise.
+std::optional<std::u32string> past_column_edge(const OcrWord& w, std::u32string_view raw, double x,
+                                               double h) {
+  const std::u32string word = clean_word(raw);
+  if (word.size() < 2 || !(w.width > 0) || w.left >= x - h || w.left + w.width <= x + h) {
+    return std::nullopt;
+  }
+  const double step = w.width / static_cast<double>(word.size());
+  for (std::size_t j = word.size() - 1; j >= 1; --j) {
+    if (!text::is_lower_char(word[j - 1]) || !text::is_upper_char(word[j])) continue;
+    if (std::fabs(w.left + step * static_cast<double>(j) - x) > h) return std::nullopt;
+    const std::u32string tail = word.substr(j);
+    if (!letters_only(tail) || !text::is_upper(tail)) return std::nullopt;
+    return tail;
+  }
+  return std::nullopt;
 }
 
 // Word k opens its cell on the line that starts at word `begin`: the first
@@ -415,6 +441,28 @@ std::optional<std::u32string> column_cell_word(std::u32string_view raw,
     if (!readings.empty()) return greek_surname_reading(clean, readings);
   }
   return clean_word(raw);
+}
+
+// The surname, as listed, of a cell of a proved column whose first word
+// OCR glued to the cell before it (past_column_edge gives `surname_raw` or
+// `given_raw`): the pair a proved column takes (a given-name form with a
+// surname, proved_pair, garbled_pair, look_alike_pair), or a surname read
+// in Latin look-alikes whose Greek reading makes a proved pair with a Greek
+// given name that no list holds, as proved_pair judges it, though its
+// reading lacks a surname's distinctive ending ("PQTEINOY ΑΛΚΗΣΤΗ"). Listed
+// under its Greek reading where it was read in look-alikes.
+std::optional<std::u32string> edge_cell_surname(std::u32string_view given_raw,
+                                                std::u32string_view surname_raw, bool in_capitals,
+                                                const NameTargets& targets) {
+  const std::optional<Reading> s = surname_reading(surname_raw);
+  if (!s || text::is_upper(s->judged) != in_capitals) return std::nullopt;
+  const bool taken = given_reading(given_raw, targets).has_value() ||
+                     proved_pair(given_raw, s->judged, in_capitals, targets) ||
+                     garbled_pair(given_raw, surname_raw, false, in_capitals, targets) ||
+                     look_alike_pair(given_raw, surname_raw, in_capitals, targets) ||
+                     (!s->greek && proved_given(given_raw, in_capitals, targets));
+  if (!taken) return std::nullopt;
+  return s->greek ? clean_word(surname_raw) : s->judged;
 }
 
 // A word of a name cell that OCR read past the rules, edge punctuation
@@ -728,7 +776,25 @@ std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> wo
       if (column_runs.count(r)) continue;
       for (std::size_t k = begin; k + 1 < end; ++k) {
         const OcrWord& w = *words[k];
-        if (w.top < top || w.top > bottom || std::fabs(w.left - x) > h) continue;
+        if (w.top < top || w.top > bottom) continue;
+        if (std::fabs(w.left - x) > h) {
+          // A cell's first word read glued to the word before the column's
+          // edge: its part past the edge is judged as the cell's word, and
+          // the whole word is taken, as a reader sees one word there.
+          const std::optional<std::u32string> tail = past_column_edge(w, raw[k], x, h);
+          if (!tail) continue;
+          const std::u32string& g = surname_first ? raw[k + 1] : *tail;
+          const std::u32string& s = surname_first ? *tail : raw[k + 1];
+          if (const std::optional<std::u32string> surname =
+                  edge_cell_surname(g, s, in_capitals, targets)) {
+            const std::optional<Reading> given = given_reading(g, targets);
+            const std::u32string first = given ? given->text : clean_word(g);
+            take(k, surname_first ? *surname : first);
+            take(k + 1, surname_first ? first : *surname);
+            bottom = std::max(bottom, w.top + 2 * pitch);
+          }
+          break;
+        }
         const std::optional<Pair> p = pair_in_order(raw[k], raw[k + 1], k, surname_first, targets);
         if (!p) {
           const std::u32string& g = surname_first ? raw[k + 1] : raw[k];

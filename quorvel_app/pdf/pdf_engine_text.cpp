@@ -692,9 +692,30 @@ bool label_meets_value(char32_t before, char32_t last, char32_t first) {
   return last == U'.' && text::is_digit(first);
 }
 
+// Whether `next`, drawn by another text-showing call than `prev`, lies
+// beyond a clipping path `prev` was drawn under, its centre outside the
+// clip's box: a spreadsheet clips a cell's text at the cell's edge where the
+// next cell holds text, and that text opens at the edge, so the two touch
+// (the clipped glyph's advance may even run over it) with no blank between
+// ("Τύρναβος" clipped at its cell's edge, then the surname of the next cell).
+bool clipped_apart(const RawChar& prev, const RawChar& next, const Collector& c) {
+  if (prev.text_object == next.text_object || prev.clip_state < 0 || fz_is_empty_rect(next.box)) {
+    return false;
+  }
+  const auto state = static_cast<std::size_t>(prev.clip_state);
+  if (state >= c.clip_states.size() || !c.clip_state_paths[state] || !c.clip_states[state]) {
+    return false;
+  }
+  const double x = 0.5 * (static_cast<double>(next.box.x0) + next.box.x1);
+  const double y = 0.5 * (static_cast<double>(next.box.y0) + next.box.y1);
+  return std::any_of(c.clip_states[state]->begin(), c.clip_states[state]->end(),
+                     [&](const BBox& b) { return x < b.x0 || x > b.x1 || y < b.y0 || y > b.y1; });
+}
+
 // The characters of the page with the characters the text page generates: a
 // space where a gap of more than a fifth of an em separates two words on one
-// baseline, CR LF where the next glyph starts a new line.
+// baseline, or where two cells' texts touch (a cell's edge: clipped_apart),
+// CR LF where the next glyph starts a new line.
 std::vector<TextChar> with_generated(const std::vector<RawChar>& raw, const Collector& c) {
   constexpr double kSpaceGap = 0.2;   // ems
   constexpr double kLineShift = 0.5;  // ems off the previous baseline
@@ -732,6 +753,11 @@ std::vector<TextChar> with_generated(const std::vector<RawChar>& raw, const Coll
         const char32_t cu = clean_code_point(r.ucs);
         if (gap > kSpaceGap * em_here && !is_space_like(pu) && !is_space_like(cu)) {
           out.push_back(generated_char(U' '));
+        } else if (!is_space_like(pu) && !is_space_like(cu) && clipped_apart(*prev, r, c)) {
+          TextChar edge = generated_char(U' ');
+          edge.column_gap = true;
+          edge.glued = true;
+          out.push_back(edge);
         } else if (r.text_object != prev->text_object && gap > -kGluedOverlap * em_here &&
                    label_meets_value(before_prev, pu, cu)) {
           TextChar space = generated_char(U' ');

@@ -11,6 +11,7 @@
 #include "fields/typed_privacy_fields_association.h"
 #include "support/detector_support.h"
 #include "support/form_fixtures.h"
+#include "support/pdf_fixtures.h"
 #include "support/test_files.h"
 
 namespace quorvel::native_structured_fields {
@@ -222,6 +223,72 @@ TEST(FormFieldPage, TaxOfficesOnlyUnderTheCompleteSelection) {
   DetectionOptions almost = all;
   almost.afm = false;
   EXPECT_TRUE(offices(almost).empty());
+}
+
+// A table whose street cell is clipped at the name column's edge, the
+// surname drawn from that edge against the town: the name cell is listed
+// apart from the town, and its box takes in the town glued to it, as a
+// reader of the page sees one word there; a cell with a blank before it
+// keeps its own box.
+TEST(FormFieldPage, ANameCellTakesInTheTownClippedAgainstIt) {
+  fixtures::TempDir dir;
+  const std::vector<std::array<const char*, 3>> rows = {
+      {"Ηπείρου 8, Λάρισα", "ΓΡΗΓΟΡΙΑΔΟΥ ΠΗΝΕΛΟΠΗ", "114014100"},
+      {"Ρούσβελτ 22, Λάρισα", "ΣΚΟΥΡΤΗΣ ΕΥΣΤΡΑΤΙΟΣ", "909499873"},
+      {"Ολύμπου 135, Τύρναβος", "ΦΩΤΕΙΝΟΥ ΑΛΚΗΣΤΗ", "492712137"},
+      {"Βόλου 63, Λάρισα", "ΚΑΡΑΜΗΤΣΟΣ ΣΠΥΡΙΔΩΝ", "787249219"},
+  };
+  // The name column opens 3 points before the longest street ends.
+  double edge = 0;
+  {
+    fixtures::FixtureDoc fx;
+    fixtures::PageSpec alone;
+    alone.content = fx.text(72, 700, 10, rows[2][0]);
+    fx.add_page(alone);
+    fx.save(dir.path() / "street.pdf");
+    const pdf::TextPage tp = pdf::Document::open(dir.path() / "street.pdf").load_page(0).text_page();
+    ASSERT_GT(tp.count(), 0);
+    edge = tp.at(tp.count() - 1).loose_box.x1 - 3;
+  }
+  fixtures::FixtureDoc fx;
+  fixtures::PageSpec spec;
+  spec.content = fx.text(edge - 62, 760, 10, "Ακίνητο") + fx.text(edge + 1, 760, 10, "Μισθωτής") +
+                 fx.text(330, 760, 10, "ΑΦΜ μισθωτή");
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const double y = 740 - 16.0 * static_cast<double>(r);
+    spec.content += "q 60 " + std::to_string(y - 4) + " " + std::to_string(edge - 60) +
+                    " 16 re W n\n" + fx.text(72, y, 10, rows[r][0]) + "Q\n";
+    spec.content += fx.text(edge + 1, y, 10, rows[r][1]) + fx.text(330, y, 10, rows[r][2]);
+  }
+  fx.add_page(spec);
+  const std::filesystem::path pdf = dir.path() / "leases.pdf";
+  fx.save(pdf);
+  const pdf::Document doc = pdf::Document::open(pdf);
+  const pdf::Page page = doc.load_page(0);
+  const pdf::TextPage text = page.text_page();
+  const auto word_box = [&](std::string_view word) {
+    const pdf::TextPage::Match m = text.find_all(text::to_u32(word)).at(0);
+    BBox b = text.at(m.start).box;
+    for (int i = m.start; i < m.start + m.count; ++i) b = envelope(b, text.at(i).box);
+    return b;
+  };
+  DetectionOptions options;
+  std::vector<const Finding*> names;
+  const std::vector<Finding> found = find_native_structured_fields(page, options, 0);
+  for (const Finding& f : found) {
+    if (f.type == FindingType::NAME) names.push_back(&f);
+  }
+  ASSERT_EQ(names.size(), rows.size()) << testing::PrintToString(records(found));
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    SCOPED_TRACE(rows[r][1]);
+    EXPECT_EQ(names[r]->text, rows[r][1]);
+    ASSERT_TRUE(names[r]->bbox.has_value());
+    const BBox surname = word_box(text::to_utf8(text::split(text::to_u32(rows[r][1])).at(0)));
+    const bool glued = std::string_view(rows[r][0]).ends_with("Τύρναβος");
+    const BBox town = word_box(glued ? "Τύρναβος" : "Λάρισα");
+    EXPECT_LE(names[r]->bbox->x0, surname.x0);
+    EXPECT_EQ(names[r]->bbox->x0 <= town.x0, glued);
+  }
 }
 
 TEST(FormFieldPage, EverySwitchOffReadsNothing) {

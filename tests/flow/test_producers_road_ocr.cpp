@@ -471,9 +471,9 @@ const std::vector<KnownMiss> kJFodtApplicationScanned = {
 // scanned, with why.
 const std::vector<KnownMiss> kC5CalcRentalIncomeScanned = {
     {"ΦΩΤΕΙΝΟΥ ΑΛΚΗΣΤΗ",
-     "the surname, read glued to the town before it in Latin look-alikes and cut from it at the "
-     "column's edge (\"PQTEINOY\"), beside a given name no list holds: on a scan capitals "
-     "without a known given name are no name to the name column, and the cell is not listed"}};
+     "the surname, read glued to the town before it in Latin look-alikes (\"TopvaBoqPQTEINOY\"): "
+     "the name column takes the word and paints it whole, but lists the surname under the reading "
+     "of its look-alikes (\"ΡΩΤΕΙΝΟΥ\"), whose Φ was read as a P"}};
 constexpr const char* kC5NameCellMisread =
     "a name cell of its own read with letters wrong or in Latin look-alikes (\"ΝΑΝΑΙΩΑΝΝΟΥ\", "
     "\"KAA®AKH\", \"BIKTOPIA\"): painted as read, but the list holds the misread word";

@@ -161,6 +161,48 @@ TEST_F(FirstNameColumns, ARowReadWhollyInLatinLookAlikesInACapitalsColumn) {
   }
 }
 
+// A row whose surname OCR read glued to the last word of the cell before
+// the column (a town clipped at the column's edge) is the column's when the
+// part past the edge makes the row's pair; the whole word is taken, listed
+// under the surname's reading.
+TEST_F(FirstNameColumns, ASurnameGluedToTheCellBeforeTheColumn) {
+  const auto lease = [](int r, const char* surname, double left, const char* given) {
+    return row(r, {{surname, left}, {given, 450}, {"804736370", 650}, {"322,39", 800}, {"EUR", 900}});
+  };
+  struct Case {
+    const char* what;
+    const char* glued;
+    std::size_t small;  // how many characters stand before the column's edge
+    const char* given;
+    Taken listed;
+  };
+  const Case cases[] = {
+      {"in look-alikes, a given name no list holds", "TopvaBoqPQTEINOY", 8, "ΑΛΚΗΣΤΗ",
+       {{"TopvaBoqPQTEINOY", "ΡΩΤΕΙΝΟΥ"}, {"ΑΛΚΗΣΤΗ", "ΑΛΚΗΣΤΗ"}}},
+      {"in Greek, a known given name", "ΤύρναβοςΠΑΠΑΔΑΚΗ", 8, "ΜΑΡΙΑ",
+       {{"ΤύρναβοςΠΑΠΑΔΑΚΗ", "ΠΑΠΑΔΑΚΗ"}, {"ΜΑΡΙΑ", "ΜΑΡΙΑ"}}},
+      {"small letters across the edge", "Τύρναβοςπαπαδακη", 8, "ΜΑΡΙΑ", {}},
+      {"the capitals well past the edge", "TopvaBoqPQTEINOY", 3, "ΑΛΚΗΣΤΗ", {}},
+      {"no given name beside a common word", "ΤύρναβοςΣΥΝΟΛΑ", 8, "ΠΟΣΟ", {}},
+  };
+  for (const Case& c : cases) {
+    const double left = 250 - 14.0 * static_cast<double>(c.small);
+    const std::vector<OcrWord> words = page({
+        lease(1, "ΠΑΠΑΔΗΜΗΤΡΙΟΥ", 250, "ΑΓΓΕΛΙΚΗ"),
+        lease(2, "ΣΑΡΑΝΤΟΣ", 250, "ΝΙΚΗΦΟΡΟΣ"),
+        lease(3, c.glued, left, c.given),
+        lease(4, "ΤΣΟΛΑΚΗ", 250, "ΣΟΦΙΑ"),
+        lease(5, "ΜΑΥΡΙΔΗΣ", 250, "ΚΩΝΣΤΑΝΤΙΝΟΣ"),
+    });
+    Taken row;
+    for (const auto& t : taken(words)) {
+      if (t.first == c.glued || t.first == c.given) row.push_back(t);
+    }
+    EXPECT_EQ(row, c.listed) << c.what;
+    EXPECT_EQ(taken(words).size(), 8 + c.listed.size()) << c.what;
+  }
+}
+
 // Names in small letters in one cell, and the given name before the
 // surname in cells of their own.
 TEST_F(FirstNameColumns, SmallLettersInOneCellAndTheGivenNameFirst) {

@@ -581,6 +581,62 @@ TEST(PdfEngineText, ValueDrawnAgainstItsLabelIsAWordOfItsOwn) {
   }
 }
 
+// A cell's text clipped at the cell's edge, then the next cell's text drawn
+// from that edge over the clipped glyph's advance: the two cells' words read
+// apart, a glued space that stands for the cell's edge between them; without
+// the clip, or where the next call lies inside it, the calls stay one word.
+TEST(PdfEngineText, CellClippedAgainstTheNextCellIsAWordApart) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    const char* first;
+    const char* second;
+    double clip_right;  // from the first call's advance end; 0: no clip
+    const char* text;   // the text page's text
+  };
+  const Case cases[] = {
+      {"small letters, then capitals", "Τύρναβος", "ΦΩΤΕΙΝΟΥ", -3, "Τύρναβος ΦΩΤΕΙΝΟΥ"},
+      {"capitals, then capitals", "ΛΑΡΙΣΑ", "ΦΩΤΕΙΝΟΥ", -3, "ΛΑΡΙΣΑ ΦΩΤΕΙΝΟΥ"},
+      {"figures, then figures", "12345", "678", -3, "12345 678"},
+      {"no clip", "Τύρναβος", "ΦΩΤΕΙΝΟΥ", 0, "ΤύρναβοςΦΩΤΕΙΝΟΥ"},
+      {"the next call inside the clip", "ΛΑΡΙΣΑ", "ΦΩΤΕΙΝΟΥ", 200, "ΛΑΡΙΣΑΦΩΤΕΙΝΟΥ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    double end = 0;
+    {
+      fixtures::FixtureDoc fx;
+      fixtures::PageSpec alone;
+      alone.content = fx.text(72, 700, 12, c.first);
+      fx.add_page(alone);
+      fx.save(dir / "alone.pdf");
+      const TextPage tp = Document::open(dir / "alone.pdf").load_page(0).text_page();
+      ASSERT_GT(tp.count(), 0);
+      end = tp.at(tp.count() - 1).loose_box.x1;
+    }
+    const double edge = end - 3;  // the next cell opens over the last advance
+    fixtures::FixtureDoc fx;
+    fixtures::PageSpec layout;
+    std::string first = fx.text(72, 700, 12, c.first);
+    if (c.clip_right != 0) {
+      first = "q 40 680 " + std::to_string(end + c.clip_right - 40) + " 40 re W n\n" + first + "Q\n";
+    }
+    layout.content = first + fx.text(edge + 0.5, 700, 12, c.second);
+    fx.add_page(layout);
+    fx.save(dir / "cells.pdf");
+    const TextPage tp = Document::open(dir / "cells.pdf").load_page(0).text_page();
+    EXPECT_EQ(text::to_utf8(tp.text()), c.text);
+    const auto gap = std::find_if(tp.chars().begin(), tp.chars().end(),
+                                  [](const TextChar& ch) { return ch.generated; });
+    const bool apart = std::string(c.text).find(' ') != std::string::npos;
+    ASSERT_EQ(gap != tp.chars().end(), apart);
+    if (apart) {
+      EXPECT_TRUE(gap->column_gap);
+      EXPECT_TRUE(gap->glued);
+    }
+  }
+}
+
 TEST(PdfEngineText, OverdrawnGlyphsReadOnce) {
   TempDir dir;
   struct Case {
