@@ -473,6 +473,7 @@ std::vector<OcrFinding> detect_page(const std::vector<OcrWord>& words,
   street_on_its_row_stage(page);
   street_under_label_stage(page);
   postcode_after_address_stage(page);
+  email_column_stage(page);
   postcode_under_label_stage(page);
   name_under_label_stage(page);
   identifier_under_label_stage(page);

@@ -258,6 +258,12 @@ void street_on_its_row_stage(PageContext& page);
 // row's words), with its own words' boxes; a postcode already listed there
 // is left alone.
 void postcode_after_address_stage(PageContext& page);
+// The cells of an e-mail column that the page's reading garbled past the
+// address pattern (email_columns::misread_address_cells), each an EMAIL
+// of its table's cell (source "table_cell"), listed with its look-alikes folded
+// (email_columns::listed_address) and boxed by its word; a cell that an
+// EMAIL already found meets is left alone.
+void email_column_stage(PageContext& page);
 // The street under its label: a cell that is an address label alone
 // ("Οδός - αριθμός", "Οδός και αριθμός", "Διεύθυνση κατοικίας", the
 // lexicon's labels of an address) over a cell of the row right under it,

@@ -14,6 +14,7 @@
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/name_matching.h"
+#include "ocr/email_columns.h"
 #include "ocr/identifier_cells.h"
 
 namespace quorvel {
@@ -418,6 +419,21 @@ void postcode_after_address_stage(PageContext& page) {
             regex_finding(FindingType::POSTAL_CODE, m.group("value"), page.page_number), value));
       }
     }
+  }
+  page.results.insert(page.results.end(), added.begin(), added.end());
+}
+
+void email_column_stage(PageContext& page) {
+  if (!page.options.emails) return;
+  std::vector<OcrFinding> added;
+  for (const std::size_t k : email_columns::misread_address_cells(page.words)) {
+    const std::span<const OcrWord> cell(&page.words[k], 1);
+    if (kind_listed(page, added, FindingType::EMAIL, union_box(cell, 0))) continue;
+    added.push_back(one_box_finding(
+        Finding(FindingType::EMAIL,
+                to_utf8(email_columns::listed_address(to_u32(page.words[k].text))),
+                page.page_number, "table_cell"),
+        cell));
   }
   page.results.insert(page.results.end(), added.begin(), added.end());
 }

@@ -170,13 +170,23 @@ std::optional<Pair> pair_in_order(std::u32string_view left, std::u32string_view 
   return Pair{first, surname_first, std::move(*s), std::move(*g)};
 }
 
-// A word that OCR garbled with signs or Latin letters: capitalised, three
-// characters or more, a letter first, with a character that is no Greek
-// letter, no hyphen and no apostrophe, and no figure ("Eλ@vn" for
-// "Ελένη").
+// A word that OCR garbled with signs, Latin letters or figures for
+// letters: capitalised, three characters or more, a letter first, with a
+// character that is no Greek letter, no hyphen and no apostrophe ("Eλ@vn"
+// for "Ελένη"). A word with a figure is letters and figures alone, the
+// figures inside it and at most one for every two letters ("Po66nn" for
+// "Ροδόπη"): a row's code ("Β12") and a figure among signs ("E7@vn") are
+// no name.
 bool garbled_word(std::u32string_view w) {
   if (w.size() < 3 || !text::is_alpha(w[0]) || !first_is_upper(w)) return false;
-  if (std::any_of(w.begin(), w.end(), [](char32_t c) { return text::is_digit(c); })) return false;
+  const auto figures =
+      std::count_if(w.begin(), w.end(), [](char32_t c) { return text::is_digit(c); });
+  if (figures > 0) {
+    const auto letters =
+        std::count_if(w.begin(), w.end(), [](char32_t c) { return text::is_alpha(c); });
+    return letters + figures == static_cast<std::ptrdiff_t>(w.size()) &&
+           !text::is_digit(w.back()) && 2 * figures <= letters;
+  }
   return std::any_of(w.begin(), w.end(), [](char32_t c) {
     return latin_letter(c) || (!text::is_alpha(c) && c != U'-' && c != U'\'' && c != U'\u2019');
   });

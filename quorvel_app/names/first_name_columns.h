@@ -58,11 +58,12 @@ inline constexpr std::size_t MIN_NAME_COLUMN_ROWS = 3;
 // column's order (a surname that is also a given-name form included), the
 // surname in capitals exactly when most of the column's surnames are; or
 // when one of the two is garbled by OCR (capitalised, three characters or
-// more, a letter first, no figure, with a Latin letter or a sign that is no
-// hyphen or apostrophe: "Eλ@vn"; a surname that opens its cell also when
-// read glued to the cell's rule, a rule's stroke and a sign for its first
-// letter before capitalised letters with Latin look-alikes among them:
-// "|®AWpovu") and the other, read in Greek in the
+// more, a letter first, with a Latin letter or a sign that is no hyphen or
+// apostrophe and no figure: "Eλ@vn"; or letters with figures inside, at
+// most one for two letters: "Po66nn"; a surname that opens its cell also
+// when read glued to the cell's rule, a rule's stroke and a sign for its
+// first letter before capitalised letters with Latin look-alikes among
+// them: "|®AWpovu") and the other, read in Greek in the
 // column's case, is the given name or, as a surname candidate or with a
 // surname's distinctive ending, the surname where it stands; or,
 // where no given-name form holds, when the surname has a distinctive

@@ -2351,5 +2351,45 @@ TEST(NameUnderLabelStage, TheCellUnderANameLabelCell) {
   EXPECT_EQ(page.results.size(), 1u);
 }
 
+// ---------------------------------------------------------------- e-mail columns
+
+// An e-mail column's cell that OCR read in Greek look-alikes without its
+// "@": an EMAIL of the table's cell, listed with the look-alikes folded and
+// boxed by its word; nothing where an EMAIL already meets the cell or the
+// e-mail switch is off.
+TEST(EmailColumnStage, AGarbledCellOfAnEmailColumn) {
+  const std::vector<OcrWord> words = {
+      ocr_word("e-mail", 820, 766, 61, 15, {1, 1, 1}),
+      ocr_word("x.mouratidou@gmail.com", 700, 795, 226, 18, {1, 1, 2}),
+      ocr_word("Ιονίεγρι.ςαννιαοι(ΘΠοίπ]άΙΙ,οΟοΠη", 699, 820, 272, 18, {1, 1, 3}),
+      ocr_word("a.tsolakis@gmail.com", 700, 845, 191, 19, {1, 1, 4})};
+  for (const bool listed : {false, true}) {
+    SCOPED_TRACE(listed);
+    PageContext page = lines_ready(words, only({&DetectionOptions::emails}));
+    if (listed) {
+      page.results.push_back(span_finding(
+          Finding(FindingType::EMAIL, "evterpi@mail.gr", 0, "regex"), {words.begin() + 2, 1}));
+    }
+    const std::size_t before = page.results.size();
+    email_column_stage(page);
+    if (listed) {
+      EXPECT_EQ(page.results.size(), before);
+      continue;
+    }
+    ASSERT_EQ(page.results.size(), before + 1);
+    const OcrFinding& f = page.results.back();
+    EXPECT_EQ(f.finding.type, FindingType::EMAIL);
+    EXPECT_EQ(f.finding.text, "Iovieγpi.ςavviaoi(ΘΠoiπ]aII,oOoΠη");
+    EXPECT_EQ(f.finding.source, "table_cell");
+    EXPECT_LE(f.box.x0, words[2].left);
+    EXPECT_GE(f.box.x1, words[2].left + words[2].width);
+    EXPECT_GT(f.box.y0, words[1].top + words[1].height / 2);
+    EXPECT_LT(f.box.y1, words[3].top + words[3].height / 2);
+  }
+  PageContext off = lines_ready(words, only({&DetectionOptions::address}));
+  email_column_stage(off);
+  EXPECT_TRUE(off.results.empty());
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -586,10 +586,11 @@ const std::vector<KnownMiss> kC12CalcParentsContactsScanned = {
     {"Προκόπης Αναστασιάδης", "on the scan the given name is read in Latin look-alikes glued to the "
                               "cell's rule (\"|Npokénng\"): painted, but listed as read"},
     {"evterpi.savvidou@hotmail.com", "on the scan the e-mail is read in Greek letters without its "
-                                     "\"@\": no rule lists it, and it is left readable"},
+                                     "\"@\" and with its domain garbled: the cell of the e-mail "
+                                     "column is painted, but listed as read"},
     {"Ροδόπη Ιωαννίδου", "on the scan a given name the lexicon lacks is read with figures for "
-                         "letters (\"|Po66nn\"): neither it nor the surname beside it is listed, "
-                         "and both are left readable"},
+                         "letters (\"|Po66nn\"): the row of the name column is painted, but the "
+                         "given name is listed as read"},
     {"Βαΐα Σιδηροπούλου", "on the scan a given name the lexicon lacks is read in Latin look-alikes "
                           "(\"[Bata\"): painted, but listed as read"}};
 const std::vector<KnownMiss> kC12CalcSeasonalWorkersScanned = {
@@ -1311,7 +1312,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c12_calc_seasonal_workers_scanned.pdf", true, kC12CalcSeasonalWorkersScanned,
                           "c12_calc_seasonal_workers.pdf", true, {}, nullptr, true},
                  Document{"c12_calc_parents_contacts_scanned.pdf", true, kC12CalcParentsContactsScanned,
-                          "c12_calc_parents_contacts.pdf", true},
+                          "c12_calc_parents_contacts.pdf", true, {}, nullptr, true},
                  Document{"c12_rl_payslip_scanned.pdf", true, {}, "c12_rl_payslip.pdf", true},
                  Document{"c12_wp_residence_certificate_scanned.pdf", true, {}, "c12_wp_residence_certificate.pdf",
                           true, {}, nullptr, true},

@@ -588,7 +588,8 @@ TEST_F(FirstNameColumns, NoProvedRowsOrNoNamesNoColumn) {
 
 // A column of given names first reads each row in its own order, a surname
 // that is also a given-name form too; a row whose given name OCR garbled
-// with signs and Latin letters is the column's when its surname is one.
+// with signs and Latin letters, or with figures for letters, is the
+// column's when its surname is one.
 TEST_F(FirstNameColumns, RowsInTheColumnsOrderAndCellsGarbledBySigns) {
   const auto recipient = [](int r, const char* given, const char* surname) {
     return row(r, {{"2204", 0},
@@ -610,6 +611,10 @@ TEST_F(FirstNameColumns, RowsInTheColumnsOrderAndCellsGarbledBySigns) {
       {"Eλ@vn", "Κατάστημα", false},    // beside a common word
       {"Eλ@vn", "Ευθαλία", false},      // beside a given name in the surname's place
       {"E7@vn", "Ζερβού", false},       // a figure: no name garbled
+      {"Po66nn", "Ιωαννίδου", true},    // figures for letters, a name the lexicon lacks
+      {"|Po66nn", "Ιωαννίδου", true},   // the cell's rule read before it
+      {"Po66", "Ιωαννίδου", false},     // a figure at its end: a code
+      {"P0666n", "Ιωαννίδου", false},   // more figures than letters
       {"Eλ@vn", "ΖΕΡΒΟΥ", false},       // in the other case than the column's
       {"Δημοσθένης", "|®Kapaon", false},  // a rule's stroke only where no cell opens
   };
