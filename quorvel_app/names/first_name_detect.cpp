@@ -243,26 +243,39 @@ NameTargets folded_set(std::initializer_list<std::string_view> written) {
 }  // namespace
 
 const NameTargets& ROLE_NOUNS() {
-  static const NameTargets words = folded_set({
-      // The parties of a contract, a declaration or an application.
-      "εκμισθωτής", "εκμισθωτή", "εκμισθώτρια", "εκμισθώτριας", "μισθωτής", "μισθωτή",
-      "μισθώτρια", "μισθώτριας", "πωλητής", "πωλητή", "πωλήτρια", "πωλήτριας", "αγοραστής",
-      "αγοραστή", "αγοράστρια", "αγοράστριας", "εντολέας", "εντολέα", "εντολοδόχος",
-      "εγγυητής", "εγγυήτρια", "οφειλέτης", "οφειλέτρια", "δικαιούχος", "δικαιούχου",
-      "ιδιοκτήτης", "ιδιοκτήτρια", "ιδιοκτήτη", "υπογράφων", "υπογράφουσα", "δηλών", "δηλούσα",
-      "αιτούσα", "παραλήπτης", "παραλήπτρια", "αποστολέας", "εκπρόσωπος", "εκπροσώπου",
-      // The customer of a bill or an invoice, the patient of a clinic.
-      "πελάτης", "πελάτη", "πελάτισσα", "πελάτισσας", "ασθενής", "ασθενούς",
-      // The offices and jobs of a staff list or a signature.
-      "υπεύθυνος", "υπεύθυνη", "υπευθύνου", "υπεύθυνου", "υπεύθυνης", "προϊστάμενος",
-      "προϊσταμένη", "προϊσταμένου", "διευθυντής", "διευθύντρια", "διευθυντή", "υπάλληλος",
-      "υπαλλήλου", "αρμόδιος", "αρμόδια", "λογιστής", "λογίστρια", "λογιστή", "ταμίας",
-      "ταμία", "γραμματέας", "γραμματέα", "οδηγός", "οδηγού", "τεχνικός", "τεχνικού",
-      "αποθηκάριος", "αποθηκάριου", "μηχανικός", "μηχανικού", "επόπτης", "επόπτρια",
-      "συντάκτης", "συντάκτρια", "χειριστής", "χειρίστρια", "εργαζόμενος", "εργαζόμενη",
-      "ασφαλισμένος", "ασφαλισμένη",
-      // The kin a form asks the name of ("Όνομα και Επώνυμο Μητέρας:").
-      "μητέρας", "πατέρα", "συζύγου", "κηδεμόνα", "κηδεμόνος"});
+  static const NameTargets words = [] {
+    NameTargets out = folded_set({
+        // The parties of a contract, a declaration or an application.
+        "εκμισθωτής", "εκμισθωτή", "εκμισθώτρια", "εκμισθώτριας", "μισθωτής", "μισθωτή",
+        "μισθώτρια", "μισθώτριας", "πωλητής", "πωλητή", "πωλήτρια", "πωλήτριας", "αγοραστής",
+        "αγοραστή", "αγοράστρια", "αγοράστριας", "εντολέας", "εντολέα", "εντολοδόχος",
+        "εγγυητής", "εγγυήτρια", "οφειλέτης", "οφειλέτρια", "δικαιούχος", "δικαιούχου",
+        "ιδιοκτήτης", "ιδιοκτήτρια", "ιδιοκτήτη", "υπογράφων", "υπογράφουσα", "δηλών", "δηλούσα",
+        "αιτούσα", "παραλήπτης", "παραλήπτρια", "αποστολέας", "εκπρόσωπος", "εκπροσώπου",
+        // The customer of a bill or an invoice, the patient of a clinic.
+        "πελάτης", "πελάτη", "πελάτισσα", "πελάτισσας", "ασθενής", "ασθενούς",
+        // The offices and jobs of a staff list or a signature.
+        "υπεύθυνος", "υπεύθυνη", "υπευθύνου", "υπεύθυνου", "υπεύθυνης", "προϊστάμενος",
+        "προϊσταμένη", "προϊσταμένου", "διευθυντής", "διευθύντρια", "διευθυντή", "υπάλληλος",
+        "υπαλλήλου", "αρμόδιος", "αρμόδια", "λογιστής", "λογίστρια", "λογιστή", "ταμίας",
+        "ταμία", "γραμματέας", "γραμματέα", "οδηγός", "οδηγού", "τεχνικός", "τεχνικού",
+        "αποθηκάριος", "αποθηκάριου", "μηχανικός", "μηχανικού", "επόπτης", "επόπτρια",
+        "συντάκτης", "συντάκτρια", "χειριστής", "χειρίστρια", "εργαζόμενος", "εργαζόμενη",
+        "ασφαλισμένος", "ασφαλισμένη",
+        // The kin a form asks the name of ("Όνομα και Επώνυμο Μητέρας:").
+        "μητέρας", "πατέρα", "συζύγου", "κηδεμόνα", "κηδεμόνος",
+        // A board's office ("Διευθύνων Σύμβουλος").
+        "σύμβουλος", "συμβούλου", "σύμβουλο", "σύμβουλοι", "συμβούλων",
+        // A member's part in a household's list beside the kin below.
+        "υπόχρεος", "υπόχρεου", "υπόχρεο", "υπόχρεη", "υπόχρεης",
+        // The voices of a choir's list.
+        "σοπράνο", "μεσόφωνος", "μεσόφωνη", "μέτζο", "άλτο", "κοντράλτο", "τενόρος", "τενόρου",
+        "τενόρο", "βαρύτονος", "βαρύτονου", "βαρύτονο", "βαθύφωνος", "βαθύφωνου", "βαθύφωνο",
+        "μπάσος", "μπάσο"});
+    // A person's relation to another ("Σύζυγος", "Τέκνο").
+    for (const std::u32string_view w : kinship_nouns()) out.insert(normalize_word(w));
+    return out;
+  }();
   return words;
 }
 
@@ -883,6 +896,13 @@ struct NameMatch {
   bool surname_first = false;
 };
 
+// The words that name a bank's or a shop's branch, folded.
+const NameTargets& branch_words() {
+  static const NameTargets words =
+      folded_set({"κατάστημα", "καταστήματος", "υποκατάστημα", "υποκαταστήματος", "branch"});
+  return words;
+}
+
 // The names that the rules R1 to R10 find at word i. The
 // rules read the words as judged (`words.raw`); each part is reported as it
 // stands (`words.shown`).
@@ -1073,6 +1093,14 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
     if (match.first > 0 && saint_title(w[match.first - 1])) return true;
     return std::any_of(match.parts.begin(), match.parts.end(),
                        [&](const NameMatch::Part& p) { return saint_title(w[p.word]); });
+  });
+  // A known town right after a branch word is the branch's place
+  // ("Κατάστημα Βόλου, Ιάσονος 44"): no match holds it.
+  std::erase_if(out, [&](const NameMatch& match) {
+    return std::any_of(match.parts.begin(), match.parts.end(), [&](const NameMatch::Part& p) {
+      return p.word > 0 && branch_words().count(normalize_word(clean_word(w[p.word - 1]))) &&
+             known_town(clean_word(w[p.word]));
+    });
   });
   return out;
 }
@@ -1617,6 +1645,12 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
         // | Μανούσος"), is still listed alone.
         const bool two_cells = ocr_match_across_cells(match, shown, run_boxes);
         const std::optional<std::size_t> town = town_in_other_cell(match, run, shown, run_boxes);
+        // A merchant's name before its town's cell, after a word that no
+        // name is ("ΚΑΤΑΣΤΗΜΑ ΕΝΔΥΣΗΣ ΜΥΡΤΩ | ΑΘΗΝΑ"), is the shop's.
+        if (town) {
+          const std::size_t opening = std::min(match.parts[0].word, match.parts[1].word);
+          if (opening > 0 && word_blocklisted(clean_word(run[opening - 1]))) continue;
+        }
         for (const NameMatch::Part& part : match.parts) {
           if (part.word == town) continue;
           if (two_cells) {

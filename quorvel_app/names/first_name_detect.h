@@ -101,8 +101,11 @@ std::optional<std::size_t> patronym_candidate_index(std::span<const std::u32stri
 
 // Words that name a person's part or job rather than the person, in
 // normalize_word form: the parties of a contract, a declaration or a bill
-// ("μισθώτρια", "εκμισθωτής", "πελάτης") and the offices and jobs of a
-// staff list ("υπεύθυνη", "λογίστρια", "οδηγός").
+// ("μισθώτρια", "εκμισθωτής", "πελάτης"), the offices and jobs of a
+// staff list ("υπεύθυνη", "λογίστρια", "οδηγός", "σύμβουλος"), a member's
+// relation in a household's list (the kinship nouns, "υπόχρεη") and the
+// voices of a choir's ("σοπράνο", "τενόρος"): the words a column beside the
+// names holds.
 const NameTargets& ROLE_NOUNS();
 
 // Words that say what a payment is for ("ενοίκιο", "μισθοδοσία", "δόση"),

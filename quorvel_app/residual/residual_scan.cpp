@@ -286,6 +286,7 @@ class OutputScan {
                upright_words ? std::span<const OcrWord>(*upright_words)
                              : std::span<const OcrWord>(*words),
                turn, p, args_.dpi, known_, proved, hits)) {
+        if (residual_scan::name_read_over_rule(name, *image, args_.dpi)) continue;
         // Its boxes cut to the name's letters, a comma after it left out.
         name.value_parts = residual_scan::value_parts_of(name, *words, args_.dpi);
         hits.push_back(std::move(name));

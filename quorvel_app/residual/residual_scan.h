@@ -702,6 +702,19 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> words, cons
                                             std::span<const Box> proved,
                                             std::span<const ResidualFinding> hits);
 
+// The least share of a box's width that a rule's ink runs across.
+inline constexpr double RULE_INK_WIDTH_SHARE = 0.8;
+
+// A name hit that OCR read over a rule alone: in every box of it (points,
+// on the render of `image` at `dpi`) the ink (samples darker than 192)
+// lies on one band of rows no taller than a quarter of the box's height
+// (three pixels where that is less), and one row of it runs across
+// RULE_INK_WIDTH_SHARE of the box's width or more, as a signature's line
+// or a table's rule is drawn: the engine's fragments of letters there
+// ("Ετος Ελενα") name no one. A hit without a box, or with a box that
+// holds no ink or ink off such a band, is none.
+bool name_read_over_rule(const ResidualFinding& hit, const Image& image, int dpi);
+
 // ------------------------------------------------------------ occurrence identity
 
 // Whether two hits are the same physical occurrence on the output: same

@@ -1086,4 +1086,48 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> page_words,
   return found;
 }
 
+namespace {
+
+// The box (pixels, clipped to the image) holds ink on one thin band of
+// rows that runs across it.
+bool rule_ink_only(const Image& image, int x0, int y0, int x1, int y1) {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, image.width());
+  y1 = std::min(y1, image.height());
+  if (x1 <= x0 || y1 <= y0) return false;
+  constexpr int kInk = 192;
+  int first = -1;
+  int last = -1;
+  int widest = 0;
+  for (int y = y0; y < y1; ++y) {
+    int dark = 0;
+    for (int x = x0; x < x1; ++x) {
+      const Rgb c = image.rgb(x, y);
+      if (luma(c) < kInk) ++dark;
+    }
+    if (dark == 0) continue;
+    if (first < 0) first = y;
+    last = y;
+    widest = std::max(widest, dark);
+  }
+  if (first < 0) return false;
+  const int band = last - first + 1;
+  const int allowed = std::max(3, (y1 - y0) / 4);
+  return band <= allowed && widest >= RULE_INK_WIDTH_SHARE * (x1 - x0);
+}
+
+}  // namespace
+
+bool name_read_over_rule(const ResidualFinding& hit, const Image& image, int dpi) {
+  if (hit.bbox_parts.empty() || image.empty()) return false;
+  const double s = dpi / 72.0;
+  return std::all_of(hit.bbox_parts.begin(), hit.bbox_parts.end(), [&](const BBox& b) {
+    return rule_ink_only(image, static_cast<int>(std::floor(b.x0 * s)),
+                         static_cast<int>(std::floor(b.y0 * s)),
+                         static_cast<int>(std::ceil(b.x1 * s)),
+                         static_cast<int>(std::ceil(b.y1 * s)));
+  });
+}
+
 }  // namespace quorvel::residual_scan

@@ -877,8 +877,9 @@ TEST_F(FirstNameDetect, OcrRules) {
        {ocr("ΠΕΤΡΟΠΟΥΛΟΥ", 0, 0, 160, 1), ocr("ΕΥΤΥΧΙΑ", 400, 0, 110, 1)},
        {{"ΠΕΤΡΟΠΟΥΛΟΥ", {-5, -5, 165, 35}, false}, {"ΕΥΤΥΧΙΑ", {395, -5, 515, 35}, false}}},
       {"a known town in the next cell after a given name in capitals is the place",
-       {ocr("ΕΝΔΥΣΗΣ", 0, 0, 120, 1), ocr("ΜΥΡΤΩ", 130, 0, 90, 1), ocr("ΑΘΗΝΑ", 400, 0, 90, 1)},
-       {{"ΕΝΔΥΣΗΣ", {-5, -5, 125, 35}, false}, {"ΜΥΡΤΩ", {125, -5, 225, 35}, false}}},
+       {ocr("ΠΑΠΑΔΟΠΟΥΛΟΥ", 0, 0, 120, 1), ocr("ΜΥΡΤΩ", 130, 0, 90, 1),
+        ocr("ΑΘΗΝΑ", 400, 0, 90, 1)},
+       {{"ΠΑΠΑΔΟΠΟΥΛΟΥ", {-5, -5, 125, 35}, false}, {"ΜΥΡΤΩ", {125, -5, 225, 35}, false}}},
       {"also after a given name read in Latin look-alikes",
        {ocr("MYPTQ", 0, 0, 90, 1), ocr("ΑΘΗΝΑ", 400, 0, 90, 1)},
        {{"ΜΥΡΤΩ", {-5, -5, 95, 35}, false}}},
@@ -1000,6 +1001,64 @@ TEST_F(FirstNameDetect, OcrNamesThatWrapInTheirCell) {
     std::vector<std::string> names;
     for (const OcrFinding& f : find_first_name_ocr_pairs(c.words, 0)) names.push_back(f.finding.text);
     EXPECT_EQ(names, c.names) << c.what;
+  }
+}
+
+// The words of one OCR line, laid out left to right 30 pixels high: each
+// word 14 pixels a letter and 8 after it, "|" a cell's gap of 120.
+std::vector<OcrWord> ocr_line(const std::string& text, int line = 1) {
+  std::vector<OcrWord> out;
+  int x = 10;
+  for (const std::u32string& w : text::split(text::to_u32(text))) {
+    if (w == U"|") {
+      x += 120;
+      continue;
+    }
+    const int width = 14 * static_cast<int>(w.size());
+    const std::string word = text::to_utf8(w);
+    out.push_back(ocr(word.c_str(), x, 40 * line, width, line));
+    x += width + 8;
+  }
+  return out;
+}
+
+TEST_F(FirstNameDetect, OcrWordsOfARoleRelationOrShopAreNoName) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"a household's relation column",
+       {"ΚΑΡΑΓΙΑΝΝΗΣ | ΝΕΣΤΟΡΑΣ | Σύζυγος", "ΚΑΡΑΓΙΑΝΝΗΣ | ΦΙΛΙΠΠΟΣ | Τέκνο",
+        "ΒΟΥΛΓΑΡΙΔΟΥ | ΣΟΦΙΑ | Υπόχρεη"},
+       {"ΚΑΡΑΓΙΑΝΝΗΣ", "ΝΕΣΤΟΡΑΣ", "ΚΑΡΑΓΙΑΝΝΗΣ", "ΦΙΛΙΠΠΟΣ", "ΒΟΥΛΓΑΡΙΔΟΥ", "ΣΟΦΙΑ"}},
+      {"a choir's voice column",
+       {"ΔΗΜΟΠΟΥΛΟΣ | ΛΕΩΝΙΔΑΣ | Σοπράνο", "ΓΑΛΑΝΟΥ | ΩΡΑΙΟΖΗΛΗ | Τενόρος",
+        "ΑΛΕΞΙΟΥ | ΑΝΘΗ | Βαθύφωνος"},
+       {"ΔΗΜΟΠΟΥΛΟΣ", "ΛΕΩΝΙΔΑΣ", "ΓΑΛΑΝΟΥ", "ΩΡΑΙΟΖΗΛΗ", "ΑΛΕΞΙΟΥ", "ΑΝΘΗ"}},
+      {"a staff list's desk column", {"ΑΝΤΩΝΙΟΥ | ΣΟΦΙΑ | ΤΑΜΕΙΟ"}, {"ΑΝΤΩΝΙΟΥ", "ΣΟΦΙΑ"}},
+      {"a board's office before the name",
+       {"από τον Διευθύνοντα Σύμβουλο Μιχαήλ Σταυρουλάκη"},
+       {"Μιχαήλ", "Σταυρουλάκη"}},
+      {"a branch's town before a street", {"Κατάστημα Βόλου, Ιάσονος 44"}, {}},
+      {"the same words without the branch word", {"Βόλου, Ιάσονος 44"}, {"Βόλου", "Ιάσονος"}},
+      {"a shop's name before its town's cell", {"ΚΑΤΑΣΤΗΜΑ ΕΝΔΥΣΗΣ ΜΥΡΤΩ | ΑΘΗΝΑ"}, {}},
+      {"a person's name before a town's cell", {"ΠΑΠΑΔΟΠΟΥΛΟΥ ΜΑΡΙΑ | ΑΘΗΝΑ"},
+       {"ΠΑΠΑΔΟΠΟΥΛΟΥ", "ΜΑΡΙΑ"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<OcrWord> words;
+    int n = 0;
+    for (const std::string& l : c.lines) {
+      for (OcrWord& w : ocr_line(l, ++n)) words.push_back(std::move(w));
+    }
+    std::vector<std::string> names;
+    for (const OcrFinding& f : find_first_name_ocr_pairs(words, 0)) names.push_back(f.finding.text);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = c.names;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected) << c.what;
   }
 }
 

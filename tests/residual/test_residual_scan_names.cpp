@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "base/image.h"
 #include "base/text.h"
 #include "lexicons/lexicons.h"
 #include "residual/residual_scan.h"
@@ -591,6 +593,54 @@ TEST_F(NameRuleHits, NoHitOverProvedPaintOrOverAHitThatReadsTheName) {
   // A hit elsewhere on the page hides nothing.
   known.bbox_parts = {{50, 400, 200, 410}};
   EXPECT_EQ(name_rule_hits(l.words, {}, 0, kDpi, {}, {}, std::vector<ResidualFinding>{known}).size(), 1u);
+}
+
+// A name hit boxed at (20, 20)-(120, 44) on a white page 140 x 60 at
+// 72 DPI, with the given ink drawn in.
+TEST(NameReadOverRule, OnlyAThinBandAcrossTheBoxIsARule) {
+  struct Ink {
+    int x0, y0, x1, y1;
+    std::uint8_t grey;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Ink> ink;
+    bool rule;
+  };
+  const Case cases[] = {
+      {"a grey signature line across the box", {{10, 38, 130, 41, 150}}, true},
+      {"a black table rule across the box", {{20, 30, 120, 32, 0}}, true},
+      {"no ink at all", {}, false},
+      {"letters standing on the line",
+       {{10, 38, 130, 41, 150}, {30, 24, 36, 38, 20}, {50, 24, 56, 38, 20}},
+       false},
+      {"a short stroke, no rule", {{20, 38, 40, 41, 0}}, false},
+      {"a band too tall for a rule", {{20, 24, 120, 40, 0}}, false},
+  };
+  for (const Case& c : cases) {
+    Image page(140, 60, Image::Format::Grey, 255);
+    for (const Ink& i : c.ink) {
+      for (int y = i.y0; y < i.y1; ++y) {
+        for (int x = i.x0; x < i.x1; ++x) page.at(x, y) = i.grey;
+      }
+    }
+    ResidualFinding hit;
+    hit.text = "Ετος Ελενα";
+    hit.label = std::string(NAME_RULE_LABEL);
+    hit.bbox_parts = {{20, 20, 60, 44}, {66, 20, 120, 44}};
+    EXPECT_EQ(residual_scan::name_read_over_rule(hit, page, kDpi), c.rule) << c.what;
+  }
+  // Every box must hold the rule alone: letters in one of them keep the hit.
+  Image page(140, 60, Image::Format::Grey, 255);
+  for (int x = 10; x < 130; ++x) {
+    for (int y = 38; y < 41; ++y) page.at(x, y) = 150;
+  }
+  for (int y = 24; y < 38; ++y) page.at(90, y) = 0;
+  ResidualFinding hit;
+  hit.bbox_parts = {{20, 20, 60, 44}, {66, 20, 120, 44}};
+  EXPECT_FALSE(residual_scan::name_read_over_rule(hit, page, kDpi));
+  hit.bbox_parts.clear();
+  EXPECT_FALSE(residual_scan::name_read_over_rule(hit, page, kDpi));
 }
 
 }  // namespace
