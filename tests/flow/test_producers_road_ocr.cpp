@@ -611,11 +611,8 @@ const std::vector<KnownMiss> kC13CalcTenantRentsScanned = {
                          "look-alikes (\"EA.\"): the cell is painted, but listed as read"}};
 const std::vector<KnownMiss> kC13CalcClinicStaffScanned = {
     {"Χορμόβα Ναταλία", "on the scan the surname of a full name surname first is read short "
-                        "(\"Χοργο\"): no finding holds the full name, and the paint over the "
-                        "surname as read leaves its last letter readable"}};
-constexpr const char* kC13ClinicStaffScannedPass =
-    "the verification's read of the copy finds no value in the one letter left beside the paint "
-    "and passes the copy";
+                        "(\"Χοργο\", its last letter a word of its own): painted, but no "
+                        "finding holds the full name"}};
 
 // What the company's current account still leaves, with why.
 INSTANTIATE_TEST_SUITE_P(
@@ -1350,7 +1347,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c13_calc_tenant_rents_scanned.pdf", true, kC13CalcTenantRentsScanned,
                           "c13_calc_tenant_rents.pdf", true, {}, nullptr, true},
                  Document{"c13_calc_clinic_staff_scanned.pdf", true, kC13CalcClinicStaffScanned,
-                          "c13_calc_clinic_staff.pdf", true, {}, kC13ClinicStaffScannedPass},
+                          "c13_calc_clinic_staff.pdf", true, {}, nullptr, true},
                  Document{"c13_fodt_power_of_attorney_scanned.pdf", true, {}, "c13_fodt_power_of_attorney.pdf",
                           true, {}, nullptr, true},
                  Document{"c13_fodt_tax_refund_letter_scanned.pdf", true, {}, "c13_fodt_tax_refund_letter.pdf",
