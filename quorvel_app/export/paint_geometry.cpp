@@ -338,6 +338,23 @@ std::optional<int> row_over_rule(const RuleRows& rows, int edge, int step, int r
 
 }  // namespace
 
+BBox take_in_cut_off_words(const BBox& measured, std::span<const BBox> words) {
+  const double height = measured.y1 - measured.y0;
+  BBox out = measured;
+  for (const BBox& w : words) {
+    if (!finite(w) || w.x1 <= w.x0 || w.y1 <= w.y0) continue;
+    const double shared_rows = std::min(measured.y1, w.y1) - std::max(measured.y0, w.y0);
+    const double lower = std::min(height, w.y1 - w.y0);
+    if (lower <= 0 || shared_rows < 0.5 * lower) continue;  // another line's word
+    if (std::min(measured.x1, w.x1) <= std::max(measured.x0, w.x0)) continue;  // beside the box
+    // A word that runs far past the box is a reading of more than the
+    // value's last or first glyphs: the value's own measure stands.
+    if (w.x1 > measured.x1 && w.x1 - measured.x1 <= height) out.x1 = std::max(out.x1, w.x1);
+    if (w.x0 < measured.x0 && measured.x0 - w.x0 <= height) out.x0 = std::min(out.x0, w.x0);
+  }
+  return out;
+}
+
 bool thin_glyph_box(const BBox& box, const pdf::ReadingFrame& frame) {
   const BBox r = frame.to_frame(box);
   return r.height() < 0.6 * r.width();
@@ -352,8 +369,13 @@ BBox expand(const BBox& box, PageSize page_size, const ExpandOptions& options) {
   const BBox page = frame.to_frame(BBox{0, 0, page_size.width, page_size.height});
 
   double x0 = measured.x0, y0 = measured.y0;
-  const double x1 = measured.x1;
+  double x1 = measured.x1;
   double y1 = measured.y1;
+  if (upright && options.type_box) {
+    const BBox whole = take_in_cut_off_words(measured, options.neighbors);
+    x0 = whole.x0;
+    x1 = whole.x1;
+  }
   const double scale = options.dpi / 72;
   const double pad = std::min(1.25, std::max(1 / scale, 0.18 * (y1 - y0)));
 

@@ -53,8 +53,9 @@ struct ExpandOptions {
   // reach_cell_rules).
   bool reach_rules = false;
   // The page is a scan and `image` its render: the paint reaches over the
-  // type's box of the reading (see reach_type_box) before any rule is
-  // taken in.
+  // words of `neighbors` that the reading cut off (see take_in_cut_off_words)
+  // and over the type's box of the reading (see reach_type_box) before any
+  // rule is taken in.
   bool type_box = false;
   // The page's reading frame. The margin is measured, its sides named and
   // the thin-glyph recovery run in it, so a value on a turned page gets the
@@ -66,6 +67,13 @@ struct ExpandOptions {
 // A box lower than 0.6 of its width, as `frame` reads it: the shape of a thin
 // glyph whose measured box may miss ink above or below it.
 bool thin_glyph_box(const BBox& box, const pdf::ReadingFrame& frame = {});
+
+// The measured box of a reading on a scan (device space, upright) widened
+// over each word of the page's reading (`words`) on its line that overlaps it
+// and runs past its left or right end by no more than the box's height: the
+// last or first glyphs of the value that its own reading cut off, read as a
+// word of their own.
+BBox take_in_cut_off_words(const BBox& measured, std::span<const BBox> words);
 
 // The rectangle to paint for one measured occurrence rectangle `box`: widened
 // on every side by 18 % of the measured height, at least one render pixel and

@@ -434,6 +434,53 @@ TEST(ReachTypeBox, ASidewaysOrLowReadingKeepsItsPaint) {
   EXPECT_EQ(painted_rows(got), std::make_pair(993, 1030));
 }
 
+// ---------------------------------------------------------------- cut-off words
+
+// kCell is 8 points high: a word of the reading that overlaps it on its line
+// and runs past an end by up to 8 points is taken in, whatever lies further.
+TEST(TakeInCutOffWords, WidensOverTheGlyphsItsReadingCutOff) {
+  struct Case {
+    const char* what;
+    std::vector<BBox> words;
+    double x0, x1;
+  };
+  const Case cases[] = {
+      {"no word beside the box", {}, 300, 340},
+      {"the value's own word inside it", {{301, 360.5, 339, 367.5}}, 300, 340},
+      {"its last glyphs read as a word overlapping its end", {{338, 360.5, 346, 367.5}}, 300, 346},
+      {"its first glyphs before its start", {{295, 361, 302, 368}}, 295, 340},
+      {"both ends at once", {{294, 360, 301, 368}, {339, 360, 347, 368}}, 294, 347},
+      {"a word reaching past the box's height", {{338, 360.5, 349, 367.5}}, 300, 340},
+      {"the next word a space away", {{341, 360.5, 346, 367.5}}, 300, 340},
+      {"a word of the line below", {{338, 366, 346, 376}}, 300, 340},
+      {"a word that takes in the whole box", {{296, 359, 344, 369}}, 296, 344},
+      {"a word of no area", {{338, 360, 338, 368}}, 300, 340},
+      {"a word of no finite size", {{338, 360, kInf, 368}}, 300, 340},
+  };
+  for (const Case& c : cases) {
+    const BBox got = take_in_cut_off_words(kCell, c.words);
+    EXPECT_EQ(got.x0, c.x0) << c.what;
+    EXPECT_EQ(got.x1, c.x1) << c.what;
+    EXPECT_EQ(got.y0, kCell.y0) << c.what;
+    EXPECT_EQ(got.y1, kCell.y1) << c.what;
+  }
+}
+
+TEST(TakeInCutOffWords, AScansPaintCoversTheCutOffWordAndKeepsOffTheNext) {
+  Image render = white_render();
+  const BBox cut{338, 360.5, 345, 367.5};
+  const BBox next{347, 360.5, 370, 367.5};
+  const std::vector<BBox> neighbors{cut, next};
+  const BBox got = expand(kCell, kLetter, {.image = &render, .neighbors = neighbors, .type_box = true});
+  EXPECT_TRUE(contains(got, cut));
+  EXPECT_LE(got.x1, next.x0);
+  EXPECT_LE(got.x0, kCell.x0);
+  // Without the scan's render the measured box alone is painted, as on a page
+  // of text, where the neighbours are glyphs of its own layer.
+  const BBox text_page = expand(kCell, kLetter, {.neighbors = neighbors});
+  EXPECT_LT(text_page.x1, cut.x1);
+}
+
 // ---------------------------------------------------------------- leading sign
 
 // kCell as an amount: measured over rows 1000..1022, its padded paint

@@ -599,6 +599,22 @@ const std::vector<KnownMiss> kC12CalcSeasonalWorkersScanned = {
     {"Λαζαρίδου", "on the scan a surname of the surname column is read in Latin look-alikes with a "
                   "figure for a letter (\"\\AaZapi6ou\"): painted, but listed by no rule"}};
 
+// What the c13_ documents still leave unlisted or readable, with why.
+constexpr const char* kC13TenantCellReadInLatin =
+    "on the scan a word of the tenants' surname or given-name column is read in Latin "
+    "look-alikes (\"Kegadoytavun\", \"KouvtooupéKng\", \"Etprivn\"): its cell is painted, but "
+    "listed as read";
+const std::vector<KnownMiss> kC13CalcTenantRentsScanned = {
+    {"Κεφαλογιάννη", kC13TenantCellReadInLatin},
+    {"Κουτσουράκης", kC13TenantCellReadInLatin},
+    {"Ειρήνη", kC13TenantCellReadInLatin},
+    {"Ελ. Βενιζέλου 63", "on the scan the street's abbreviated first name is read in Latin "
+                         "look-alikes (\"EA.\"): the cell is painted, but listed as read"}};
+const std::vector<KnownMiss> kC13CalcClinicStaffScanned = {
+    {"Χορμόβα Ναταλία", "on the scan the surname of a full name surname first is read short "
+                        "(\"Χοργο\", its last letter a word of its own): painted, but no "
+                        "finding holds the full name"}};
+
 // What the company's current account still leaves, with why.
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
@@ -880,7 +896,17 @@ INSTANTIATE_TEST_SUITE_P(
                                nullptr, true},
                       Document{"c12_rl_payslip.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c12_wp_residence_certificate.pdf", true, {}, nullptr, false, {}, nullptr, true},
-                      Document{"c12_wp_service_invoice.pdf", true, {}, nullptr, false, {}, nullptr, true}),
+                      Document{"c12_wp_service_invoice.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      // A landlord's tenants and rents saved as a workbook and a
+                      // clinic's staff list saved as an .ods file from a spreadsheet, a
+                      // power of attorney in running text and a letter asking a tax
+                      // office for a refund from a word processor, and a certificate
+                      // of sick leave saved as a Word document.
+                      Document{"c13_calc_tenant_rents.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c13_calc_clinic_staff.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c13_fodt_power_of_attorney.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c13_fodt_tax_refund_letter.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c13_fodt_sick_leave.pdf", true, {}, nullptr, false, {}, nullptr, true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -1317,6 +1343,17 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c12_wp_residence_certificate_scanned.pdf", true, {}, "c12_wp_residence_certificate.pdf",
                           true, {}, nullptr, true},
                  Document{"c12_wp_service_invoice_scanned.pdf", true, {}, "c12_wp_service_invoice.pdf", true, {},
+                          nullptr, true},
+                 // The c13_ documents' scans.
+                 Document{"c13_calc_tenant_rents_scanned.pdf", true, kC13CalcTenantRentsScanned,
+                          "c13_calc_tenant_rents.pdf", true, {}, nullptr, true},
+                 Document{"c13_calc_clinic_staff_scanned.pdf", true, kC13CalcClinicStaffScanned,
+                          "c13_calc_clinic_staff.pdf", true, {}, nullptr, true},
+                 Document{"c13_fodt_power_of_attorney_scanned.pdf", true, {}, "c13_fodt_power_of_attorney.pdf",
+                          true, {}, nullptr, true},
+                 Document{"c13_fodt_tax_refund_letter_scanned.pdf", true, {}, "c13_fodt_tax_refund_letter.pdf",
+                          true, {}, nullptr, true},
+                 Document{"c13_fodt_sick_leave_scanned.pdf", true, {}, "c13_fodt_sick_leave.pdf", true, {},
                           nullptr, true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
