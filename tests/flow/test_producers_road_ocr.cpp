@@ -598,6 +598,15 @@ const std::vector<KnownMiss> kC12CalcSeasonalWorkersScanned = {
     {"Λαζαρίδου", "on the scan a surname of the surname column is read in Latin look-alikes with a "
                   "figure for a letter (\"\\AaZapi6ou\"): painted, but listed by no rule"}};
 
+// What the c14_ documents still leave unlisted or readable, with why.
+constexpr const char* kC14GreyBoxDaysScanned =
+    "on the scan the bill's particulars right-aligned on a light grey fill (the day of issue and "
+    "the day due after \"Ημ. έκδοσης\" and \"Ημ. λήξης\"): neither day is listed there (the due "
+    "day only where the direct debit's sentence names it), both are left readable, and the "
+    "verification fails the copy";
+const std::vector<KnownMiss> kC14RlMobileBillScanned = {
+    {"04/11/2025", kC14GreyBoxDaysScanned}, {"21/11/2025", kC14GreyBoxDaysScanned}};
+
 // What the company's current account still leaves, with why.
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
@@ -879,7 +888,21 @@ INSTANTIATE_TEST_SUITE_P(
                                nullptr, true},
                       Document{"c12_rl_payslip.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c12_wp_residence_certificate.pdf", true, {}, nullptr, false, {}, nullptr, true},
-                      Document{"c12_wp_service_invoice.pdf", true, {}, nullptr, false, {}, nullptr, true}),
+                      Document{"c12_wp_service_invoice.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      // A health policy's schedule of boxed fields, a mobile telephony
+                      // bill and a transfer's confirmation from a report generator (the
+                      // bill and the confirmation once more with their text turned into
+                      // outlines), and an online shop's receipt and an employer's
+                      // certificate of earnings from HTML.
+                      Document{"c14_rl_health_policy.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c14_rl_mobile_bill.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c14_rl_mobile_bill_outlined.pdf", true, {}, "c14_rl_mobile_bill.pdf", true, {},
+                               nullptr, true},
+                      Document{"c14_rl_transfer_confirmation.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c14_rl_transfer_confirmation_outlined.pdf", true, {},
+                               "c14_rl_transfer_confirmation.pdf", true, {}, nullptr, true},
+                      Document{"c14_wp_eshop_invoice.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c14_wp_earnings_certificate.pdf", true, {}, nullptr, false, {}, nullptr, true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -1316,7 +1339,18 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c12_wp_residence_certificate_scanned.pdf", true, {}, "c12_wp_residence_certificate.pdf",
                           true, {}, nullptr, true},
                  Document{"c12_wp_service_invoice_scanned.pdf", true, {}, "c12_wp_service_invoice.pdf", true, {},
-                          nullptr, true}),
+                          nullptr, true},
+                 // The c14_ documents' scans.
+                 Document{"c14_rl_health_policy_scanned.pdf", true, {}, "c14_rl_health_policy.pdf", true, {}, nullptr,
+                          true},
+                 Document{"c14_rl_mobile_bill_scanned.pdf", true, kC14RlMobileBillScanned, "c14_rl_mobile_bill.pdf",
+                          true},
+                 Document{"c14_rl_transfer_confirmation_scanned.pdf", true, {}, "c14_rl_transfer_confirmation.pdf", true,
+                          {}, nullptr, true},
+                 Document{"c14_wp_eshop_invoice_scanned.pdf", true, {}, "c14_wp_eshop_invoice.pdf", true, {}, nullptr,
+                          true},
+                 Document{"c14_wp_earnings_certificate_scanned.pdf", true, {}, "c14_wp_earnings_certificate.pdf", true,
+                          {}, nullptr, true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
