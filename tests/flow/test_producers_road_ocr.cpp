@@ -600,10 +600,11 @@ const std::vector<KnownMiss> kC12CalcSeasonalWorkersScanned = {
 
 // What the c14_ documents still leave unlisted or readable, with why.
 constexpr const char* kC14GreyBoxDaysScanned =
-    "on the scan the bill's particulars right-aligned on a light grey fill (the day of issue and "
-    "the day due after \"Ημ. έκδοσης\" and \"Ημ. λήξης\"): neither day is listed there (the due "
-    "day only where the direct debit's sentence names it), both are left readable, and the "
-    "verification fails the copy";
+    "on the scan the bill's particulars right-aligned on a light grey fill: the page's OCR words "
+    "of the rows of the day of issue and the day due come out as other letters (\"απο\" and "
+    "\"WIE\" for \"Ημ. έκδοσης 04/11/2025\", \"ημας\" and \"ο...\" for the day due), though the "
+    "row above them is read right, so neither day is listed there (the day due only where the "
+    "direct debit's sentence names it); both are left readable, and the verification fails the copy";
 const std::vector<KnownMiss> kC14RlMobileBillScanned = {
     {"04/11/2025", kC14GreyBoxDaysScanned}, {"21/11/2025", kC14GreyBoxDaysScanned}};
 
