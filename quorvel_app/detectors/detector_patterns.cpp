@@ -37,10 +37,11 @@ const Regex& EMAIL_ACROSS_BREAK_RE() {
 // Matches «+30-210 123 4567», «0030 6912345678», «210 6854 213», a landline
 // grouped as its town's five-figure code (ending in 0) and five
 // («27210 84613») or two and three («26510 77 320»); not «16912345678», nor
-// five and five that no town code opens («21041 27795»).
+// five and five that no town code opens («21041 27795»), nor the figures
+// of a code that letters and a hyphen open («ΕΚ-2025-118374»).
 const Regex& PHONE_RE() {
   static const Regex re(
-      R"re((?<!\w)(?:(?:\+|00)30[ -]?)?(?:(?:69\d|2\d{2})(?:\d{7}|[ -]\d{7}|\d[ -]\d{6}|\d[ -]\d{3}[ -]\d{3}|[ -]\d{3}[ -]\d{4}|[ -]\d{4}[ -]\d{3}|\d{4}[ -]\d{3})|2\d{3}0[ -](?:\d{5}|\d{2}[ -]\d{3}))(?!\d))re");
+      R"re((?<!\w)(?<![^\W\d_]-)(?:(?:\+|00)30[ -]?)?(?:(?:69\d|2\d{2})(?:\d{7}|[ -]\d{7}|\d[ -]\d{6}|\d[ -]\d{3}[ -]\d{3}|[ -]\d{3}[ -]\d{4}|[ -]\d{4}[ -]\d{3}|\d{4}[ -]\d{3})|2\d{3}0[ -](?:\d{5}|\d{2}[ -]\d{3}))(?!\d))re");
   return re;
 }
 
@@ -314,14 +315,17 @@ const Regex& ADDRESS_VALUE_RE() {
 // read under the label is no street. A contact's label is no word of it, and
 // three or four figures with a group of three after it that opens no
 // postcode are a phone's: the town and the mobile of the next column read
-// on the label's line («Καρδίτσα Κινητό 6972 615 038») are none.
+// on the label's line («Καρδίτσα Κινητό 6972 615 038») are none. Nor is a
+// postcode's first group a house number: the next column's label before the
+// postcode and the town («Τ.Κ. / Πόλη 454 45 Ιωάννινα») is no street.
 const Regex& DIR_ADDRESS_VALUE_RE() {
   const std::string& L = greek::letters();
   static const Regex re([&] {
     const std::string word = "(?!" + context_fields::CONTACT_LABEL() + ")[" + L + "]";
     const std::string phone = R"re((?![0-9]{3,4}[^\S\n]+[0-9]{3}(?![^\S\n]?[0-9]{2}(?![0-9]))))re";
+    const std::string postcode = R"re((?![1-8][0-9]{2}[^\S\n]+[0-9]{2}(?![0-9])))re";
     return word + "[" + L + R"re(\-]+(?:\s+)re" + word + "[" + L + R"re(\-]*){0,3}\s+)re" + phone +
-           house_number();
+           postcode + house_number();
   }());
   return re;
 }

@@ -838,6 +838,19 @@ bool month_word(std::span<const std::u32string> w, std::ptrdiff_t k) {
 
 }  // namespace
 
+bool legal_form_follows(std::span<const std::u32string> w, std::size_t last) {
+  for (std::size_t from = last + 1; from <= last + 3 && from < w.size(); ++from) {
+    if (ends_clause(w[from - 1])) return false;
+    std::u32string form;
+    for (std::size_t k = from; k < from + 3 && k < w.size(); ++k) {
+      if (!form.empty()) form.push_back(U' ');
+      form += entity_spans::clean(w[k]);
+      if (entity_spans::LEGAL().fullmatch(form)) return true;
+    }
+  }
+  return false;
+}
+
 bool month_in_date(std::span<const std::u32string> w, std::size_t k) {
   if (!month_word(w, static_cast<std::ptrdiff_t>(k))) return false;
   const auto digits = [&](std::ptrdiff_t j, std::size_t least, std::size_t most) {
@@ -1102,6 +1115,9 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
              known_town(clean_word(w[p.word]));
     });
   });
+  // A company's name ends in its legal form ("ΑΣΠΙΣ ΖΩΗΣ ΑΣΦΑΛΙΣΤΙΚΗ
+  // Α.Ε."): no match that the form follows within two words is a person's.
+  std::erase_if(out, [&](const NameMatch& match) { return legal_form_follows(w, match.last); });
   return out;
 }
 

@@ -211,6 +211,12 @@ std::optional<std::string> heuristic_context(std::span<const std::u32string> wor
 // such a word for a given name, though its form is one's.
 bool month_in_date(std::span<const std::u32string> words, std::size_t k);
 
+// A company's legal form of one to three words ("Α.Ε.", "ΜΟΝΟΠΡΟΣΩΠΗ
+// Ι.Κ.Ε.") opens one, two or three words after word `last`, no clause
+// ending between: the words before it are a company's name ("ΑΣΠΙΣ ΖΩΗΣ
+// ΑΣΦΑΛΙΣΤΙΚΗ Α.Ε."), and no name rule takes them for a person's.
+bool legal_form_follows(std::span<const std::u32string> words, std::size_t last);
+
 // One occurrence of a name in a page text: half-open code-point offsets.
 struct NameSpan {
   std::string value;

@@ -584,10 +584,15 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> page_words,
     // A heading's month before its year ("ΒΑΡΔΙΩΝ ΙΟΥΛΙΟΥ 2025") is no
     // given name.
     std::vector<std::u32string> row = {raw, next};
-    if (const std::optional<std::size_t> then = next_on_row(*after)) {
-      row.push_back(text::to_u32(with_paint[*then].text));
-    }
+    const std::optional<std::size_t> then = next_on_row(*after);
+    if (then) row.push_back(text::to_u32(with_paint[*then].text));
     if (month_in_date(row, 1)) continue;
+    // Nor are the words of a company's name before its legal form.
+    for (std::optional<std::size_t> k = then ? next_on_row(*then) : std::nullopt; k && row.size() < 6;
+         k = next_on_row(*k)) {
+      row.push_back(text::to_u32(with_paint[*k].text));
+    }
+    if (legal_form_follows(row, 1)) continue;
     const NameTargets& targets = get_first_name_targets();
     const std::vector<std::u32string> readings = readings_of(raw);
     if (std::none_of(readings.begin(), readings.end(), [&](const std::u32string& r) {

@@ -82,6 +82,11 @@ TEST(FindLabeledInLine, PatternsOnOneLine) {
       {&DIR_ADDRESS_PATTERN(), "Διεύθυνση Καρδίτσα Τηλ 24410 22134", {}},
       {&DIR_ADDRESS_PATTERN(), "Διεύθυνση Καρδίτσα 6972 615 038", {}},
       {&DIR_ADDRESS_PATTERN(), "Διεύθυνση Ταβρόπου 74 Κινητό 6972 615 038", {"Διεύθυνση Ταβρόπου 74"}},
+      // Nor is a postcode's first group a house number: the next column's
+      // label and the postcode after it are no street.
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση Μετσόβου 23 Τ.Κ. / Πόλη 454 45 Ιωάννινα", {"Διεύθυνση Μετσόβου 23"}},
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση\tΤ.Κ. / Πόλη\t454 45 Ιωάννινα", {}},
+      {&DIR_ADDRESS_PATTERN(), "Διεύθυνση Σταδίου 123 105 64 Αθήνα", {"Διεύθυνση Σταδίου 123"}},
       // A street keyword met inside a longer word ("Περίοδος", "Έξοδος")
       // opens no street there: the value's own start still needs a word's
       // start, as it would anywhere else in the line.

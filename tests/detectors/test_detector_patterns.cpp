@@ -57,6 +57,8 @@ TEST(DetectorPatterns, FindTheirValues) {
       {P(PHONE_RE), "Τηλ. 26510-12345.", "26510-12345", 5},
       {P(PHONE_RE), "Ιωάννινα · 26510 77 320", "26510 77 320", 11},
       {P(PHONE_RE), "τηλ. 24210-28-417,", "24210-28-417", 5},
+      {P(PHONE_RE), "Τηλ. 2310 552940-2310 552941", "2310 552940", 5},
+      {P(PHONE_RE), "κιν.-6912345678", "6912345678", 5},  // a dot before the hyphen
 
       {P(DATE_RE), "Αθήνα, 01/02/2023.", "01/02/2023", 7},
       {P(DATE_RE), "στις 1.2.99 το πρωί", "1.2.99", 5},
@@ -170,6 +172,8 @@ TEST(DetectorPatterns, RejectOtherShapes) {
       {P(PHONE_RE), "21041 27795"},   // five and five without a town's code
       {P(PHONE_RE), "21041 27 795"},  // five, two and three without a town's code
       {P(PHONE_RE), "26510 77 3201"},  // a digit after
+      {P(PHONE_RE), "Παραγγελία #ΕΚ-2025-118374"},  // a code's figures after its letters
+      {P(PHONE_RE), "Αρ. RF-6912345678"},
       {P(DATE_RE), "14\tΙουλίου 2025"},
       {P(DATE_RE), "15\t/03/2025"},
       {P(DATE_RE), "5 μαΐου 2021"},   // month names only as written

@@ -614,6 +614,15 @@ const std::vector<KnownMiss> kC13CalcClinicStaffScanned = {
     {"Χορμόβα Ναταλία", "on the scan the surname of a full name surname first is read short "
                         "(\"Χοργο\", its last letter a word of its own): painted, but no "
                         "finding holds the full name"}};
+// What the c14_ documents still leave unlisted or readable, with why.
+constexpr const char* kC14GreyBoxDaysScanned =
+    "on the scan the bill's particulars right-aligned on a light grey fill: the page's OCR words "
+    "of the rows of the day of issue and the day due come out as other letters (\"απο\" and "
+    "\"WIE\" for \"Ημ. έκδοσης 04/11/2025\", \"ημας\" and \"ο...\" for the day due), though the "
+    "row above them is read right, so neither day is listed there (the day due only where the "
+    "direct debit's sentence names it); both are left readable, and the verification fails the copy";
+const std::vector<KnownMiss> kC14RlMobileBillScanned = {
+    {"04/11/2025", kC14GreyBoxDaysScanned}, {"21/11/2025", kC14GreyBoxDaysScanned}};
 
 // What the company's current account still leaves, with why.
 INSTANTIATE_TEST_SUITE_P(
@@ -906,7 +915,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"c13_calc_clinic_staff.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c13_fodt_power_of_attorney.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c13_fodt_tax_refund_letter.pdf", true, {}, nullptr, false, {}, nullptr, true},
-                      Document{"c13_fodt_sick_leave.pdf", true, {}, nullptr, false, {}, nullptr, true}),
+                      Document{"c13_fodt_sick_leave.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      // A health policy's schedule of boxed fields, a mobile telephony
+                      // bill and a transfer's confirmation from a report generator (the
+                      // bill and the confirmation once more with their text turned into
+                      // outlines), and an online shop's receipt and an employer's
+                      // certificate of earnings from HTML.
+                      Document{"c14_rl_health_policy.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c14_rl_mobile_bill.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c14_rl_mobile_bill_outlined.pdf", true, {}, "c14_rl_mobile_bill.pdf", true, {},
+                               nullptr, true},
+                      Document{"c14_rl_transfer_confirmation.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c14_rl_transfer_confirmation_outlined.pdf", true, {},
+                               "c14_rl_transfer_confirmation.pdf", true, {}, nullptr, true},
+                      Document{"c14_wp_eshop_invoice.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c14_wp_earnings_certificate.pdf", true, {}, nullptr, false, {}, nullptr, true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -1354,7 +1377,18 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c13_fodt_tax_refund_letter_scanned.pdf", true, {}, "c13_fodt_tax_refund_letter.pdf",
                           true, {}, nullptr, true},
                  Document{"c13_fodt_sick_leave_scanned.pdf", true, {}, "c13_fodt_sick_leave.pdf", true, {},
-                          nullptr, true}),
+                          nullptr, true},
+                 // The c14_ documents' scans.
+                 Document{"c14_rl_health_policy_scanned.pdf", true, {}, "c14_rl_health_policy.pdf", true, {}, nullptr,
+                          true},
+                 Document{"c14_rl_mobile_bill_scanned.pdf", true, kC14RlMobileBillScanned, "c14_rl_mobile_bill.pdf",
+                          true},
+                 Document{"c14_rl_transfer_confirmation_scanned.pdf", true, {}, "c14_rl_transfer_confirmation.pdf", true,
+                          {}, nullptr, true},
+                 Document{"c14_wp_eshop_invoice_scanned.pdf", true, {}, "c14_wp_eshop_invoice.pdf", true, {}, nullptr,
+                          true},
+                 Document{"c14_wp_earnings_certificate_scanned.pdf", true, {}, "c14_wp_earnings_certificate.pdf", true,
+                          {}, nullptr, true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
