@@ -351,12 +351,36 @@ std::u32string latin_street_words_as_greek(std::u32string text) {
 }
 
 std::u32string latin_words_before_house_numbers_as_greek(std::u32string text) {
-  // A word of letters, then blanks and a house number.
-  //   matches "Tafpdmov 74", "Ikapov 5Α,"; not "Tafpdmov 0", "Ikapov 2025", "Tafpdmov, 74"
-  static const Regex street(U"(?<![\\w-])\\p{L}+(?=[ \\t]+[1-9][0-9]{0,2}(?![0-9]))");
+  // A word of letters (a figure among them), then blanks and a house number.
+  //   matches "Tafpdmov 74", "Ikapov 5Α,", "EAev8epiou 133"; not "Tafpdmov 0", "Ikapov 2025",
+  //   "Tafpdmov, 74"
+  static const Regex street(
+      U"(?<![\\w-])\\p{L}(?:\\p{L}|[068](?=\\p{L}))*(?=[ \\t]+[1-9][0-9]{0,2}(?![0-9]))");
   for (const Match& m : street.finditer(text)) {
     if (const std::optional<std::u32string> reading = context_fields::latin_street_reading(m.group())) {
       text.replace(static_cast<std::size_t>(m.start()), reading->size(), *reading);
+    }
+  }
+  return text;
+}
+
+std::u32string latin_streets_before_postcodes_as_greek(std::u32string text) {
+  static const Regex word(U"(?<![\\w-])\\p{L}[\\p{L}0-9]*");
+  // The rest of the street's name (two words at most), the house number, a
+  // comma or a line break, the postcode and the town's word after it, on
+  // its line or opening the next.
+  //   matches " 27, 731 34\nΧανιά", " Βενιζέλου 133,\n731 33 Χανιά"; not
+  //   " 27", " 27, 731 34", " 2025, 731 34 Χανιά"
+  static const Regex rest(
+      U"(?:[ \\t]+\\p{Lu}\\p{L}+\\.?){0,2}[ \\t]+[1-9][0-9]{0,2}\\p{L}?"
+      U"[ \\t]*(?:,[ \\t]*\\n?|\\n)[ \\t]*[1-8][0-9]{2} ?[0-9]{2}(?![0-9])[ \\t]*\\n?[ \\t]*"
+      U"(?P<town>\\p{L}+)");
+  for (const Match& w : word.finditer(text)) {
+    const auto end = static_cast<std::size_t>(w.end());
+    const std::optional<Match> after = rest.match(text, end);
+    if (!after || !context_fields::known_town(after->group("town"))) continue;
+    if (const std::optional<std::u32string> reading = context_fields::latin_street_reading(w.group())) {
+      text.replace(static_cast<std::size_t>(w.start()), reading->size(), *reading);
     }
   }
   return text;

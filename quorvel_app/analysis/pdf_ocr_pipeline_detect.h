@@ -141,6 +141,17 @@ std::u32string latin_street_words_as_greek(std::u32string text);
 // reading has another length stay. The length never changes.
 std::u32string latin_words_before_house_numbers_as_greek(std::u32string text);
 
+// Each word that a street's name read in Latin letters is
+// (context_fields::latin_street_reading: «TCavakakn» for «Τζανακάκη»,
+// «EAev8epiou» for «Ελευθερίου»), read so where up to two more words of the
+// name, a house number, a comma or a line break, a postcode and a known town
+// follow it (the town on the postcode's line or opening the next): the
+// postcode and town stand where an address label would. A word before no
+// postcode, or a postcode before no known town, stays, and so does a
+// contact's label, a word of capitals or of small letters only. The length
+// never changes.
+std::u32string latin_streets_before_postcodes_as_greek(std::u32string text);
+
 // A lone letter that OCR reads between a street label («Οδός», «οδού»,
 // «Διεύθυνση:») and the street's capitalised name after it, blank or a
 // cell's edge on both sides (a grid's corner at a value cell's edge read as

@@ -274,10 +274,14 @@ void context_rule_stage(PageContext& page, const LineState& line) {
   const std::u32string context_text = street_alpha_prefix_re().sub(
       replace_micro_sign(ocr_latin_to_greek(line.field_text)), U"\\1Λ.");
   // The streets of a Greek line are also read with their words of Latin
-  // look-alikes as Greek words, and a lone letter between a street label
-  // and its street as a blank; such a street is listed as read.
-  const std::u32string street_text = without_stray_letter_after_street_label(
-      holds_greek_word(context_text) ? latin_street_words_as_greek(context_text) : context_text);
+  // look-alikes as Greek words, a street of other Latin letters before its
+  // postcode and town as the street it stands for, and a lone letter
+  // between a street label and its street as a blank; such a street is
+  // listed as read.
+  const std::u32string street_text =
+      without_stray_letter_after_street_label(latin_streets_before_postcodes_as_greek(
+          holds_greek_word(context_text) ? latin_street_words_as_greek(context_text)
+                                         : context_text));
   const auto as_read = [&](const Match& m, std::size_t group) {
     const auto start = static_cast<std::size_t>(m.start(group));
     const auto length = static_cast<std::size_t>(m.end(group)) - start;

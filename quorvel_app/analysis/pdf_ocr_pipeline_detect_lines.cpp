@@ -287,11 +287,13 @@ void wrapped_values_of(PageContext& page, std::span<const OcrWord> above,
   for (const auto& [a, b] : bottom.offsets) offsets.emplace_back(a + shift, b + shift);
   // IBANs and phones are read with a letter O as 0 where an IBAN holds a
   // digit; postcodes, addresses and dates with Latin look-alikes as Greek,
-  // as the line's own context rules read them.
+  // and a street of other Latin letters before its postcode and town as the
+  // street it stands for, as the line's own context rules read them.
   std::vector<WrappedValue> values =
       values_across_line_breaks(digits.ibans ? iban_ocr_digits(joined) : joined, digits);
-  for (WrappedValue& v :
-       values_across_line_breaks(replace_micro_sign(ocr_latin_to_greek(joined)), greek)) {
+  for (WrappedValue& v : values_across_line_breaks(
+           latin_streets_before_postcodes_as_greek(replace_micro_sign(ocr_latin_to_greek(joined))),
+           greek)) {
     values.push_back(std::move(v));
   }
   // Names and e-mails are read as the words stand, as the line's own rules

@@ -215,16 +215,20 @@ bool ends_with_address_label(std::u32string_view text) {
 
 std::optional<std::u32string> latin_street_reading(std::u32string_view word) {
   // A capital, then small Latin letters, two or more, and capitals among
-  // them ("TaBponov"); OCR's own reading may hold a capital as the Greek
-  // one of the same shape.
-  static const Regex shape(U"[A-ZΑ-Ω](?=(?:[A-ZΑ-Ω]*[a-z]){2})[a-zA-ZΑ-Ω]+");
+  // them ("TaBponov"), a figure of a letter's shape between two letters
+  // ("EAev8epiou"); OCR's own reading may hold a capital as the Greek one
+  // of the same shape.
+  static const Regex shape(
+      U"[A-ZΑ-Ω](?=(?:[A-ZΑ-Ω068]*[a-z]){2})(?:[a-zA-ZΑ-Ω]|(?<=\\p{L})[068](?=\\p{L}))+");
   static const Regex contact(CONTACT_LABEL());
   if (!shape.fullmatch(word)) return std::nullopt;
   // Each capital as the Latin letter of its shape, so that the readings
   // take an inner one as the small letter it stands for.
   std::u32string latin(word);
   for (std::size_t k = 0; k < latin.size(); ++k) {
-    if (!(latin[k] >= U'a' && latin[k] <= U'z')) latin[k] = printed_value_key(latin.substr(k, 1)).front();
+    if (text::is_alpha(latin[k]) && !(latin[k] >= U'a' && latin[k] <= U'z')) {
+      latin[k] = printed_value_key(latin.substr(k, 1)).front();
+    }
   }
   if (contact.match(latin)) return std::nullopt;
   std::vector<std::u32string> readings = greek_street_readings(latin);

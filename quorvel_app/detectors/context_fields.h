@@ -104,11 +104,12 @@ bool ends_with_address_label(std::u32string_view text);
 // street stands (after an address label, before a house number): a capital
 // and letters of which two or more are small Latin letters and the others
 // capitals (a capital OCR read as the Greek one of the same shape taken as
-// that Latin letter), no contact's label (CONTACT_LABEL), read as the first
-// of greek_street_readings when that has the word's length. Nothing for any
-// other word.
-//   "Tafpdmov" gives "Ταβρόπου", "TaBponov" "Ταβροπου"; "Tel", "Email",
-//   "TAFPDMOV", "tafpdmov", "Maria" and "Ταβρόπου" give nothing
+// that Latin letter) or a 0, 6 or 8 between two letters, no contact's label
+// (CONTACT_LABEL), read as the first of greek_street_readings when that has
+// the word's length. Nothing for any other word.
+//   "Tafpdmov" gives "Ταβρόπου", "TaBponov" "Ταβροπου", "EAev8epiou"
+//   "Ελευθεριου"; "Tel", "Email", "TAFPDMOV", "tafpdmov", "Maria", "Ab8",
+//   "8epiou" and "Ταβρόπου" give nothing
 std::optional<std::u32string> latin_street_reading(std::u32string_view word);
 
 // Whether the word at `label_pos` of `line` ("Διεύθυνση") opens the name of

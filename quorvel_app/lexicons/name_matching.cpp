@@ -216,10 +216,12 @@ std::u32string_view opening_capital(char32_t c) {
 
 // The small Greek letter a Latin capital stands for inside a name read in
 // small letters: OCR reads a small λ as A and a small π as N ("MnaAta" for
-// "Μπαλτά", "HNonovAov" for "Ηλιοπούλου").
-std::u32string_view inner_capital(char32_t c) {
+// "Μπαλτά", "HNonovAov" for "Ηλιοπούλου"), and in a street's name (`street`)
+// a small ζ as C ("TCavakakn" for "Τζανακάκη").
+std::u32string_view inner_capital(char32_t c, bool street) {
   switch (c) {
     case U'A': return U"λ";
+    case U'C': return street ? U"ζ" : U"";
     case U'B': return U"β";
     case U'E': return U"ε";
     case U'H': return U"η";
@@ -271,9 +273,14 @@ std::u32string small_letter(std::u32string_view word, std::size_t k, bool street
     case U't': return U"τι";
     case U'u': return U"υ";
     case U'v': {
-      // "ου" is the genitive ending of most surnames.
+      // "ου" is the genitive ending of most surnames; in a street's name
+      // "ευ" before a consonant too ("Ελευθερίου", "Ευκλείδου").
       const bool after_o = k > 0 && (word[k - 1] == U'o' || word[k - 1] == U'ο');
-      return after_o ? U"υν" : U"νυ";
+      const bool after_e = k > 0 && (word[k - 1] == U'e' || word[k - 1] == U'E');
+      const bool before_consonant =
+          k + 1 < word.size() && std::u32string_view(U"bdkpsxz68").find(word[k + 1]) !=
+                                     std::u32string_view::npos;
+      return after_o || (street && after_e && before_consonant) ? U"υν" : U"νυ";
     }
     case U'w': return U"ωψ";
     case U'x': return U"χκ";
@@ -285,12 +292,14 @@ std::u32string small_letter(std::u32string_view word, std::size_t k, bool street
 
 // The small Greek letter a figure or a Cyrillic letter stands for between
 // the letters of a name read in small letters ("" when none): OCR reads a
-// small δ as 6 or б and an ο as 0 ("Ev6oxia" for "Ευδοκία").
-std::u32string inner_figure(char32_t c) {
+// small δ as 6 or б and an ο as 0 ("Ev6oxia" for "Ευδοκία"), and in a
+// street's name (`street`) a small θ as 8 ("EAev8epiou" for "Ελευθερίου").
+std::u32string inner_figure(char32_t c, bool street) {
   switch (c) {
     case U'6':
     case U'\u0431': return U"δ";
     case U'0': return U"ο";
+    case U'8': return street ? U"θ" : U"";
     default: return U"";
   }
 }
@@ -304,14 +313,14 @@ std::vector<std::u32string> small_letter_readings(std::u32string_view word, bool
     const char32_t c = word[k];
     std::u32string here;
     if (ascii_capital(c)) {
-      here = std::u32string(k == 0 ? opening_capital(c) : inner_capital(c));
+      here = std::u32string(k == 0 ? opening_capital(c) : inner_capital(c, street));
     } else if (ascii_small(c)) {
       here = small_letter(word, k, street);
     } else if (greek_letter(c)) {
       here = std::u32string(1, c);
     } else if (k > 0 && k + 1 < word.size() && text::is_alpha(word[k - 1]) &&
                text::is_alpha(word[k + 1])) {
-      here = inner_figure(c);
+      here = inner_figure(c, street);
     }
     if (here.empty()) return {};
     count = std::min(count * here.size(), MAX_LOOK_ALIKE_READINGS + 1);

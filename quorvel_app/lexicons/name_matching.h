@@ -147,10 +147,13 @@ std::vector<std::u32string> greek_name_readings(std::u32string_view word);
 
 // The Greek words that a word OCR read in Latin letters may stand for where
 // a street's name is written (after an address label, before the house
-// number): as greek_name_readings reads it, and a small f also as β and a
-// small m as π or μ, the π first.
-//   "Tafpdmov" gives "Ταβρόπου" first, "Ikapov" "Ικαρου"; "Maria" (r) and
-//   "ΛΑΓΟΥ" give nothing
+// number): as greek_name_readings reads it, and a small f also as β, a
+// small m as π or μ, the π first, a capital C inside the word as ζ, an 8
+// between two letters as θ, and a v after an e and before a consonant's
+// letter or figure as υ first.
+//   "Tafpdmov" gives "Ταβρόπου" first, "Ikapov" "Ικαρου", "TCavakakn"
+//   "Τζανακακη", "EAev8epiou" "Ελευθεριου"; "Maria" (r) and "ΛΑΓΟΥ" give
+//   nothing
 std::vector<std::u32string> greek_street_readings(std::u32string_view word);
 
 // The reading under which a surname that OCR read in Latin letters is

@@ -512,6 +512,8 @@ TEST(StreetLabels, LatinWordsBeforeHouseNumbersAsGreek) {
       {U": Fax 2", U": Fax 2"},
       {U" TAFPDMOV 74", U" TAFPDMOV 74"},
       {U" tafpdmov 74", U" tafpdmov 74"},
+      {U" EAev8epiou 133", U" Ελευθεριου 133"},  // a figure for a letter
+      {U" Ab8 12", U" Ab8 12"},
       {U" Tafpdmov 2025", U" Tafpdmov 2025"},
       {U" Tafpdmov, 74", U" Tafpdmov, 74"},
       {U" Maria 4", U" Maria 4"},
@@ -519,6 +521,60 @@ TEST(StreetLabels, LatinWordsBeforeHouseNumbersAsGreek) {
   for (const Case& c : cases) {
     SCOPED_TRACE(text::to_utf8(c.text));
     EXPECT_EQ(latin_words_before_house_numbers_as_greek(c.text), c.read);
+  }
+}
+
+// A street read in Latin letters, a figure or a capital among them, before
+// its house number, postcode and known town is read as the street it
+// stands for, the town on the postcode's line or opening the next; a word
+// before no postcode or no known town, a contact's label, a word of
+// capitals and a year in the number's place stay.
+TEST(StreetLabels, LatinStreetsBeforePostcodesAsGreek) {
+  struct Case {
+    std::u32string text;
+    std::u32string read;
+  } cases[] = {
+      {U"|TCavakakn 27, 731 34\nΧανιά", U"|Τζανακακη 27, 731 34\nΧανιά"},
+      {U"EAev8epiou Βενιζέλου 133,\n731 33 Χανιά", U"Ελευθεριου Βενιζέλου 133,\n731 33 Χανιά"},
+      {U"Tafpdmov 74, 43132 Καρδίτσα", U"Ταβρόπου 74, 43132 Καρδίτσα"},
+      {U"Κοκολάκης TCavakakn 27\n731 34 Χανιά", U"Κοκολάκης Τζανακακη 27\n731 34 Χανιά"},
+      {U"TCavakakn 27", U"TCavakakn 27"},
+      {U"TCavakakn 27, 731 34", U"TCavakakn 27, 731 34"},
+      {U"TCavakakn 27, 731 34 Lamia", U"TCavakakn 27, 731 34 Lamia"},
+      {U"TCavakakn 2025, 731 34 Χανιά", U"TCavakakn 2025, 731 34 Χανιά"},
+      {U"TCAVAKAKN 27, 731 34 Χανιά", U"TCAVAKAKN 27, 731 34 Χανιά"},
+      {U"Tel 27, 731 34 Χανιά", U"Tel 27, 731 34 Χανιά"},
+      {U"Email 12, 731 34 Χανιά", U"Email 12, 731 34 Χανιά"},
+      {U"Maria 4, 731 34 Χανιά", U"Maria 4, 731 34 Χανιά"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(text::to_utf8(c.text));
+    EXPECT_EQ(latin_streets_before_postcodes_as_greek(c.text), c.read);
+  }
+}
+
+// A wrapped address cell whose street OCR read in Latin letters: the
+// street and the postcode are listed, the street under its reading, the
+// postcode ending the street's line or opening the town's; the same cell
+// with a town no lexicon knows gives nothing.
+TEST(WrappedValueStage, AStreetInLatinLettersOverItsTown) {
+  struct Case {
+    const char* street;
+    const char* town;
+    Found want;
+  } cases[] = {
+      {"|TCavakakn 27, 731 34", "Χανιά",
+       {{FindingType::ADDRESS, "Τζανακακη 27"}, {FindingType::POSTAL_CODE, "731 34"}}},
+      {"EAev8epiou Βενιζέλου 133,", "731 33 Χανιά",
+       {{FindingType::ADDRESS, "Ελευθεριου Βενιζέλου 133"}, {FindingType::POSTAL_CODE, "731 33"}}},
+      {"|TCavakakn 27, 731 34", "Lamia", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.street);
+    PageContext page = lines_ready(page_of({c.street, c.town}),
+                                   only({&DetectionOptions::address, &DetectionOptions::postal_code}));
+    wrapped_value_stage(page, start_line(page, 0));
+    EXPECT_EQ(found(page.results), c.want);
   }
 }
 

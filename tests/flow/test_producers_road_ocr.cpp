@@ -491,20 +491,10 @@ const std::vector<KnownMiss> kC6RlCardStatementOutlined = {
      "of its ink is left beside the paint on the outlined page (the scan's is covered)"}};
 // What the club's register and the bakery's payroll still leave unlisted
 // or readable, with why.
-constexpr const char* kC8WrappedAddressOnScan =
-    "on the scan, the street of a home address in a cell that wraps is read with a letter wrong or "
-    "in Latin look-alikes (\"|TCavakakn 27,\" for \"Τζανακάκη 27,\", \"EAev8epiou\" for "
-    "\"Ελευθερίου\"): no street rule reads the cell's first line, and its postcode there is "
-    "left with it";
 constexpr const char* kC8NameColumnAsRead =
     "on the scan, a name cell of capitals is read with letters in Latin look-alikes or wrong "
     "(\"ANASTASIA\", \"ΜΠΠΖΙΚΑΖ\", \"ΑΕΣΝΟΙΝΑ\"): painted as a name of the column, but listed as read";
 const std::vector<KnownMiss> kC8CalcClubMembersScanned = {
-    {"Τζανακάκη 27", kC8WrappedAddressOnScan},
-    {"731 34", "on the scan, listed from the rows whose postcode opens the cell's second line, "
-               "but the postcode ending the first line of another row's cell is left readable ("
-               "the street's cause above)"},
-    {"Ελευθερίου Βενιζέλου 133", kC8WrappedAddressOnScan},
     {"Χρυσάνθη Λουλακάκη",
      "on the scan, the surname is listed alone: the given name is not taken (not looked into "
      "further)"}};

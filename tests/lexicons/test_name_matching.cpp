@@ -309,6 +309,10 @@ TEST(GreekStreetReadings, ReadsAStreetsOtherLetters) {
       {"Imnoxpatovc", "Ιπποχρατους", "Ιπποκρατους"},  // m and n both π, x also κ
       {"Aimou", "Αιπου", "Αιμου"},                // m also μ
       {"Ikapov", "Ικαρου", ""},                   // the name's readings where no f or m is
+      {"TCavakakn", "Τζανακακη", ""},             // an inner capital C as ζ
+      {"EAev8epiou", "Ελευθεριου", "Ελενθεριου"},  // 8 as θ, v as υ after e before it
+      {"Kevtpov", "Κεντρου", "Κευτρου"},           // v as ν after e before a τ
+      {"Ev6okiac", "Ευδοκιας", "Ενδοκιας"},        // before a δ read as 6
   };
   for (const Case& c : cases) {
     const std::vector<std::u32string> readings = greek_street_readings(u32(c.read));
@@ -323,6 +327,10 @@ TEST(GreekStreetReadings, ReadsAStreetsOtherLetters) {
   EXPECT_TRUE(greek_name_readings(u32("Tafpdmov")).empty());
   EXPECT_EQ(greek_name_readings(u32("Imnoxpatovc")).front(), u32("Ιμποχρατους"));
   EXPECT_EQ(greek_name_readings(u32("Ikapov")), greek_street_readings(u32("Ikapov")));
+  // A name's reading takes no C, no 8, and keeps v as ν first after an e.
+  EXPECT_TRUE(greek_name_readings(u32("TCavakakn")).empty());
+  EXPECT_TRUE(greek_name_readings(u32("EAev8epiou")).empty());
+  EXPECT_EQ(greek_name_readings(u32("Ev6okiac")).front(), u32("Ενδοκιας"));
   // A letter no Greek letter is read as (r, g, j, q), no Latin letter, a
   // figure or a sign inside: nothing.
   for (const char* word : {"Maria", "Ring", "ΛΑΓΟΥ", "GR16", "MA-0417", "", "ab12cd"}) {
