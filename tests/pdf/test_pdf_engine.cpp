@@ -32,6 +32,19 @@ TextPage::Match first_match(const TextPage& tp, std::string_view needle) {
   return matches.empty() ? TextPage::Match{} : matches.front();
 }
 
+// Where a call's advance ends: the right of its last glyph's loose box, 12 pt
+// at (72, 700) on a page of it alone.
+double advance_end(const TempDir& dir, const char* text) {
+  fixtures::FixtureDoc fx;
+  fixtures::PageSpec alone;
+  alone.content = fx.text(72, 700, 12, text);
+  fx.add_page(alone);
+  fx.save(dir / "alone.pdf");
+  const TextPage tp = Document::open(dir / "alone.pdf").load_page(0).text_page();
+  EXPECT_GT(tp.count(), 0);
+  return tp.count() > 0 ? tp.at(tp.count() - 1).loose_box.x1 : 0;
+}
+
 TEST(PdfEngineOpen, LoadErrors) {
   TempDir dir;
   EXPECT_THROW(Document::open(dir / "missing.pdf"), LoadError);
@@ -549,18 +562,7 @@ TEST(PdfEngineText, ValueDrawnAgainstItsLabelIsAWordOfItsOwn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first);
-    // Where the first call's advance ends, from a page of it alone.
-    double end = 0;
-    {
-      fixtures::FixtureDoc fx;
-      fixtures::PageSpec alone;
-      alone.content = fx.text(72, 700, 12, c.first);
-      fx.add_page(alone);
-      fx.save(dir / "alone.pdf");
-      const TextPage tp = Document::open(dir / "alone.pdf").load_page(0).text_page();
-      ASSERT_GT(tp.count(), 0);
-      end = tp.at(tp.count() - 1).loose_box.x1;
-    }
+    const double end = advance_end(dir, c.first);
     fixtures::FixtureDoc fx;
     fixtures::PageSpec layout;
     layout.content = fx.text(72, 700, 12, c.first) + fx.text(end, 700, 12, c.second);
@@ -603,17 +605,7 @@ TEST(PdfEngineText, CellClippedAgainstTheNextCellIsAWordApart) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    double end = 0;
-    {
-      fixtures::FixtureDoc fx;
-      fixtures::PageSpec alone;
-      alone.content = fx.text(72, 700, 12, c.first);
-      fx.add_page(alone);
-      fx.save(dir / "alone.pdf");
-      const TextPage tp = Document::open(dir / "alone.pdf").load_page(0).text_page();
-      ASSERT_GT(tp.count(), 0);
-      end = tp.at(tp.count() - 1).loose_box.x1;
-    }
+    const double end = advance_end(dir, c.first);
     const double edge = end - 3;  // the next cell opens over the last advance
     fixtures::FixtureDoc fx;
     fixtures::PageSpec layout;
