@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -48,6 +49,39 @@ double median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
   return v[v.size() / 2];
+}
+
+// The printed lines that the lines of `rows` stand for: the height each
+// spans with its words of a letter or a figure, top to bottom, where one
+// that lies over half within the height of the line before it is a scrap
+// of one printed line read apart (specks and a stray figure at the edge of
+// a shaded fill behind the line) and no line of its own.
+std::size_t printed_lines(std::span<const TsvRow> rows) {
+  std::map<LineId, std::pair<double, double>> spans;
+  for (const TsvRow& r : rows) {
+    if (alnums(r.text) == 0) continue;
+    const double top = r.top;
+    const double bottom = r.top + r.height;
+    auto [it, added] = spans.try_emplace(LineId{r.block_num, r.par_num, r.line_num}, top, bottom);
+    if (!added) {
+      it->second.first = std::min(it->second.first, top);
+      it->second.second = std::max(it->second.second, bottom);
+    }
+  }
+  std::vector<std::pair<double, double>> heights;
+  for (const auto& [id, span] : spans) heights.push_back(span);
+  std::sort(heights.begin(), heights.end());
+  std::size_t count = 0;
+  double bottom = 0;
+  for (const auto& [top, end] : heights) {
+    if (count > 0 && std::min(end, bottom) - top > (end - top) / 2) {
+      bottom = std::max(bottom, end);
+      continue;
+    }
+    ++count;
+    bottom = end;
+  }
+  return count;
 }
 
 // Words of one line left to right, split at every column's gap.
@@ -267,7 +301,6 @@ std::vector<TsvRow> reread_side_blocks(const Image& image, std::vector<TsvRow> r
       std::sort(side.begin(), side.end());
       double x0 = rows[side.front()].left, y0 = rows[side.front()].top, x1 = x0, y1 = y0;
       std::vector<TsvRow> old;
-      std::set<LineId> old_lines;
       for (std::size_t i : side) {
         const TsvRow& r = rows[i];
         x0 = std::min(x0, static_cast<double>(r.left));
@@ -275,7 +308,6 @@ std::vector<TsvRow> reread_side_blocks(const Image& image, std::vector<TsvRow> r
         x1 = std::max(x1, static_cast<double>(r.left + r.width));
         y1 = std::max(y1, static_cast<double>(r.top + r.height));
         old.push_back(r);
-        old_lines.insert(LineId{r.block_num, r.par_num, r.line_num});
       }
       // Only a side that the page read left unsure words in is read anew.
       if (std::none_of(old.begin(), old.end(), [](const TsvRow& r) {
@@ -307,7 +339,7 @@ std::vector<TsvRow> reread_side_blocks(const Image& image, std::vector<TsvRow> r
       std::set<LineId> fresh_lines;
       for (const TsvRow& r : fresh) fresh_lines.insert(LineId{r.block_num, r.par_num, r.line_num});
       if (confident_word_alnums(fresh) <= confident_word_alnums(old) ||
-          fresh_lines.size() < old_lines.size()) {
+          printed_lines(fresh) < printed_lines(old)) {
         continue;
       }
       // One paragraph, as the page read lays out a block: a label and its

@@ -604,16 +604,6 @@ const std::vector<KnownMiss> kC13CalcClinicStaffScanned = {
     {"Χορμόβα Ναταλία", "on the scan the surname of a full name surname first is read short "
                         "(\"Χοργο\", its last letter a word of its own): painted, but no "
                         "finding holds the full name"}};
-// What the c14_ documents still leave unlisted or readable, with why.
-constexpr const char* kC14GreyBoxDaysScanned =
-    "on the scan the bill's particulars right-aligned on a light grey fill: the page's OCR words "
-    "of the rows of the day of issue and the day due come out as other letters (\"απο\" and "
-    "\"WIE\" for \"Ημ. έκδοσης 04/11/2025\", \"ημας\" and \"ο...\" for the day due), though the "
-    "row above them is read right, so neither day is listed there (the day due only where the "
-    "direct debit's sentence names it); both are left readable, and the verification fails the copy";
-const std::vector<KnownMiss> kC14RlMobileBillScanned = {
-    {"04/11/2025", kC14GreyBoxDaysScanned}, {"21/11/2025", kC14GreyBoxDaysScanned}};
-
 // What the company's current account still leaves, with why.
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
@@ -1371,7 +1361,7 @@ INSTANTIATE_TEST_SUITE_P(
                  // The c14_ documents' scans.
                  Document{"c14_rl_health_policy_scanned.pdf", true, {}, "c14_rl_health_policy.pdf", true, {}, nullptr,
                           true},
-                 Document{"c14_rl_mobile_bill_scanned.pdf", true, kC14RlMobileBillScanned, "c14_rl_mobile_bill.pdf",
+                 Document{"c14_rl_mobile_bill_scanned.pdf", true, {}, "c14_rl_mobile_bill.pdf",
                           true},
                  Document{"c14_rl_transfer_confirmation_scanned.pdf", true, {}, "c14_rl_transfer_confirmation.pdf", true,
                           {}, nullptr, true},

@@ -111,6 +111,30 @@ TEST(SideBlocks, LinesReadAcrossTwoHeightsAreReadAgainSideBySide) {
   EXPECT_EQ(out[7].line_num, 2);
 }
 
+TEST(SideBlocks, AScrapReadApartFromASideLineIsNoLineOfItsOwn) {
+  // Specks and a stray figure at the edge of a shaded fill, read as a line
+  // of their own within the height of the right side's first line: the
+  // side's reading of two lines still stands for both of its lines.
+  const Image image = fixtures::white_page(1600, 900);
+  std::vector<TsvRow> read = page_read();
+  for (TsvRow scrap : {row("i", 905, 220, 4, 4, 87, 5), row("1", 950, 222, 10, 17, 95, 5),
+                       row("ut", 980, 222, 9, 17, 29, 5)}) {
+    read.insert(read.begin() + 7, scrap);
+  }
+  BlockReads reads;
+  reads.tables = sides_read_well();
+  const std::vector<std::string> got =
+      texts(side_blocks::reread_side_blocks(image, read, reads.reader()));
+  ASSERT_EQ(reads.crops.size(), 2u);
+  const std::vector<std::string> want = {"Πλατεία", "Κανάρη", "7", "262", "23", "Πάτρα",
+                                         "Περίοδος", "01.10.2025", "IBAN", "2610"};
+  ASSERT_GE(got.size(), want.size());
+  EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 10), want);
+  for (const char* scrap : {"i", "1", "ut"}) {
+    EXPECT_EQ(std::count(got.begin(), got.end(), scrap), 0) << scrap;
+  }
+}
+
 TEST(SideBlocks, LevelLinesOrAReadingNoBetterStay) {
   struct Case {
     const char* what;
