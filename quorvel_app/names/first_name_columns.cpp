@@ -702,6 +702,28 @@ std::vector<ColumnNameWord> proved_row_name_words(std::span<const OcrWord* const
   return out;
 }
 
+namespace {
+
+// Word k + 1 is a piece of word k that OCR split off: one or two letters
+// of the Greek or Latin alphabet, starting within a fifth of its height of
+// word k's right edge, on the same line, with a word after it on the line
+// (before `end`).
+bool glued_piece(std::span<const OcrWord* const> words, const std::vector<std::u32string>& raw,
+                 std::size_t k, std::size_t end) {
+  if (k + 2 >= end) return false;
+  const std::u32string_view piece = raw[k + 1];
+  if (piece.empty() || piece.size() > 2 ||
+      !std::all_of(piece.begin(), piece.end(), [](char32_t c) { return text::is_alpha(c); })) {
+    return false;
+  }
+  const OcrWord& w = *words[k];
+  const OcrWord& next = *words[k + 1];
+  const double gap = next.left - (w.left + w.width);
+  return next.line_key == w.line_key && gap >= -1 && gap <= 0.2 * std::max(w.height, next.height);
+}
+
+}  // namespace
+
 std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> words,
                                               const NameTargets& targets) {
   std::vector<ColumnNameWord> out;
@@ -805,15 +827,23 @@ std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> wo
           }
           break;
         }
-        const std::optional<Pair> p = pair_in_order(raw[k], raw[k + 1], k, surname_first, targets);
+        // A piece of the cell's first word that OCR split off, glued to it,
+        // stands between it and the row's second word: the piece is taken
+        // with them.
+        const std::size_t j = glued_piece(words, raw, k, end) ? k + 2 : k + 1;
+        const auto take_piece = [&] {
+          if (j != k + 1) take(k + 1, clean_word(raw[k + 1]));
+        };
+        const std::optional<Pair> p = pair_in_order(raw[k], raw[j], k, surname_first, targets);
         if (!p) {
-          const std::u32string& g = surname_first ? raw[k + 1] : raw[k];
-          const std::u32string& s = surname_first ? raw[k] : raw[k + 1];
+          const std::u32string& g = surname_first ? raw[j] : raw[k];
+          const std::u32string& s = surname_first ? raw[k] : raw[j];
           if (!opens_cell(words, begin, k, h)) break;
           if (proved_pair(g, s, in_capitals, targets) ||
               garbled_pair(g, s, surname_first, in_capitals, targets)) {
             take(k, clean_word(raw[k]));
-            take(k + 1, clean_word(raw[k + 1]));
+            take(j, clean_word(raw[j]));
+            take_piece();
             bottom = std::max(bottom, w.top + 2 * pitch);
           } else if (look_alike_pair(g, s, in_capitals, targets)) {
             // Listed under their Greek readings: the surname's, and the
@@ -824,7 +854,8 @@ std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> wo
             const std::u32string first =
                 given ? given->judged : greek_name_readings(without_rule(clean_word(g))).front();
             take(k, surname_first ? surname : first);
-            take(k + 1, surname_first ? first : surname);
+            take(j, surname_first ? first : surname);
+            take_piece();
             bottom = std::max(bottom, w.top + 2 * pitch);
           }
           break;
@@ -834,7 +865,8 @@ std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> wo
           break;
         }
         take(k, surname_first ? p->surname.text : p->given.text);
-        take(k + 1, surname_first ? p->given.text : p->surname.text);
+        take(j, surname_first ? p->given.text : p->surname.text);
+        take_piece();
         bottom = std::max(bottom, w.top + 2 * pitch);
         break;
       }

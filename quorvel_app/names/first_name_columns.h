@@ -56,7 +56,9 @@ inline constexpr std::size_t MIN_NAME_COLUMN_ROWS = 3;
 // under greek_surname_reading, the given name under the reading that is a
 // given-name form), they are the column's surname and given name in the
 // column's order (a surname that is also a given-name form included), the
-// surname in capitals exactly when most of the column's surnames are; or
+// surname in capitals exactly when most of the column's surnames are (a
+// piece of one or two letters that OCR split off the left word, right
+// against it, stands between the two and is taken with them); or
 // when one of the two is garbled by OCR (capitalised, three characters or
 // more, a letter first, with a Latin letter or a sign that is no hyphen or
 // apostrophe and no figure: "Eλ@vn"; or letters with figures inside, at

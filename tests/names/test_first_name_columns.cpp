@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,6 +124,37 @@ TEST_F(FirstNameColumns, RowsReadInLatinLettersInACapitalsColumn) {
                                  {"ΖΩΗ", "ΖΩΗ"},
                                  {"MNEKIAPH", "ΜΠΕΚΙΑΡΗ"},
                                  {"ΣΤΥΛΙΑΝΗ", "ΣΤΥΛΙΑΝΗ"}}));
+}
+
+// A surname OCR read garbled and split in two, its last letters a piece
+// of their own right against it ("|Xopyo" "Ba" for "Χορμόβα"): the piece
+// stands between the surname and the given name, and the three words are
+// the column's row. A piece apart from the surname by a space is no piece
+// of it, and the row is none.
+TEST_F(FirstNameColumns, ASurnameSplitByOcrIntoAGluedPiece) {
+  struct Case {
+    const char* what;
+    double piece_gap;  // between the surname's right edge and the piece
+    bool taken;
+  };
+  const Case cases[] = {{"glued", 1, true}, {"a space apart", 14, false}};
+  for (const Case& c : cases) {
+    const double piece_left = 100 + 14.0 * 6 + c.piece_gap;
+    const std::vector<OcrWord> words = page({
+        row(1, {{"Γκουντάρα", 100}, {"Παρασκευή", 260}, {"10089553407", 600}}),
+        row(2, {{"Σαμαρτζής", 100}, {"Χαράλαμπος", 260}, {"16116475241", 600}}),
+        row(3, {{"Τσακνάκη", 100}, {"Ολυμπία", 260}, {"20046179733", 600}}),
+        row(4, {{"|Xopyo", 100}, {"Ba", piece_left}, {"Ναταλία", 260}, {"14047949863", 600}}),
+        row(5, {{"Γκαρτζονίκας", 100}, {"Λάμπρος", 280}, {"24096717756", 600}}),
+    });
+    std::set<std::string> row4;
+    for (const auto& [read, listed] : taken(words)) {
+      if (read == "|Xopyo" || read == "Ba" || read == "Ναταλία") row4.insert(read);
+    }
+    const std::set<std::string> want =
+        c.taken ? std::set<std::string>{"|Xopyo", "Ba", "Ναταλία"} : std::set<std::string>{};
+    EXPECT_EQ(row4, want) << c.what;
+  }
 }
 
 // A row of a capitals column whose surname and given name OCR both read in
@@ -537,6 +569,47 @@ TEST_F(FirstNameColumns, AColumnOfKnownTownsIsNoNameColumn) {
   EXPECT_EQ(got.size(), 10u);
   for (const auto& [read, listed] : got) {
     EXPECT_EQ(std::count(std::begin(towns), std::end(towns), read), 0) << read;
+  }
+}
+
+// A staff list's rows, proved by their ΑΜΚΑ: the name cell (surname and
+// given name), the specialty cell and the ΑΜΚΑ. The specialties are no
+// names, and their column is no name column, whichever of them it holds;
+// the names beside them are taken.
+TEST_F(FirstNameColumns, AColumnOfSpecialtiesIsNoNameColumn) {
+  const auto staff_row = [](int r, const char* surname, const char* given, const char* specialty) {
+    const double given_left = 100 + 14.0 * static_cast<double>(u32(surname).size()) + 8;
+    return row(r, {{surname, 100}, {given, given_left}, {specialty, 520}, {kAmka[r - 1], 900}});
+  };
+  struct Case {
+    const char* what;
+    const char* specialties[5];
+  };
+  const Case cases[] = {
+      {"medical, both genders",
+       {"Νοσηλεύτρια", "Χειρουργός", "Αναισθησιολόγος", "Φυσικοθεραπεύτρια", "Διαιτολόγος"}},
+      {"medical in capitals",
+       {"ΝΟΣΗΛΕΥΤΗΣ", "ΤΕΧΝΟΛΟΓΟΣ", "ΚΑΡΔΙΟΛΟΓΟΣ", "ΠΑΙΔΙΑΤΡΟΣ", "ΦΑΡΜΑΚΟΠΟΙΟΣ"}},
+      {"clerical and trades",
+       {"Γραμματέας", "Λογίστρια", "Ηλεκτρολόγος", "Καθαρίστρια", "Οικονομολόγος"}},
+  };
+  const char* const surnames[] = {"Γκουντάρα", "Σαμαρτζής", "Δημουλάς", "Χορμόβα", "Τσακνάκη"};
+  const char* const given[] = {"Παρασκευή", "Χαράλαμπος", "Βασίλειος", "Ναταλία", "Ολυμπία"};
+  for (const Case& c : cases) {
+    std::vector<OcrWord> words;
+    for (int r = 0; r < 5; ++r) {
+      const std::vector<OcrWord> one = staff_row(r + 1, surnames[r], given[r], c.specialties[r]);
+      words.insert(words.end(), one.begin(), one.end());
+    }
+    Taken want;
+    for (int r = 0; r < 5; ++r) {
+      want.emplace_back(surnames[r], surnames[r]);
+      want.emplace_back(given[r], given[r]);
+    }
+    Taken got = proved(words);
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want) << c.what;
   }
 }
 

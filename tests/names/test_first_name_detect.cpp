@@ -517,6 +517,7 @@ TEST_F(FirstNameDetect, NativeRules) {
        {},
        {}},
       {"a role word is never a surname", "Μαρία Λογίστρια", {}, {}},
+      {"a specialty is never a surname", "Παρασκευή Νοσηλεύτρια, Σταματία Αναισθησιολόγος", {}, {}},
       {"one finding, two spans",
        "Γιώργος Παπαδόπουλος και Γιώργος Παπαδόπουλος",
        {{"Γιώργος Παπαδόπουλος", false}},
