@@ -324,6 +324,11 @@ TEST_F(NameRuleHits, ANameWrappedInItsTableCellIsRead) {
       {"a field's label under the paint", 200, 113, "ΑΜΚΑ", true, {}, {}, "ΠΑΡΑΣΚΕΥΗ"},
       {"a label with its rule before it", 200, 113, "ΙΑΦΜ", true, {}, {}, "ΠΑΡΑΣΚΕΥΗ"},
       {"a label with its rule in Latin", 200, 113, "IΑΦΜ", true, {}, {}, "ΠΑΡΑΣΚΕΥΗ"},
+      // The rule read as a letter, and the label's first letter misread.
+      {"a label misread after its rule", 200, 113, "ΙΔΦΜ", true, {}, {}, "ΠΑΡΑΣΚΕΥΗ"},
+      {"a label misread after its rule as a bar", 200, 113, "|ΑΦΗ", true, {}, {}, "ΠΑΡΑΣΚΕΥΗ"},
+      {"a surname that starts with the stroke's letter", 200, 113, "ΙΩΑΝΝΟΥ", true, {},
+       {"ΙΩΑΝΝΟΥ"}, "ΠΑΡΑΣΚΕΥΗ"},
       {"under another cell", 330, 113, "Καραγιάννη", false, {}, {}},
       {"two lines below", 200, 140, "Καραγιάννη", false, {}, {}},
       {"a common word below", 200, 113, "Σύνολο", false, {}, {}},
