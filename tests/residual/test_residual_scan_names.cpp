@@ -327,6 +327,10 @@ TEST_F(NameRuleHits, ANameWrappedInItsTableCellIsRead) {
       // The rule read as a letter, and the label's first letter misread.
       {"a label misread after its rule", 200, 113, "ΙΔΦΜ", true, {}, {}, "ΠΑΡΑΣΚΕΥΗ"},
       {"a label misread after its rule as a bar", 200, 113, "|ΑΦΗ", true, {}, {}, "ΠΑΡΑΣΚΕΥΗ"},
+      {"a label's Α beside its rule read as Δ, another letter misread", 200, 113, "ΙΔΩΜ", true, {},
+       {}, "ΠΑΡΑΣΚΕΥΗ"},
+      {"two letters misread past the stroke's neighbour", 200, 113, "ΙΔΩΝ", true, {}, {"ΙΔΩΝ"},
+       "ΠΑΡΑΣΚΕΥΗ"},
       {"a surname that starts with the stroke's letter", 200, 113, "ΙΩΑΝΝΟΥ", true, {},
        {"ΙΩΑΝΝΟΥ"}, "ΠΑΡΑΣΚΕΥΗ"},
       {"under another cell", 330, 113, "Καραγιάννη", false, {}, {}},
