@@ -272,6 +272,29 @@ class RuleRows {
   // A row with more ink than a scan's noise.
   bool holds_ink(int y) const { return count(y) > std::max(2, width() * 3 / 100); }
 
+  // Row y holds the step of a slightly turned rule whose row `rule` runs
+  // beside it: its ink is one run (no gap wider than a broken rule's) that
+  // reaches the first or last column of the span, with the rule's ink over
+  // or diagonally next to every inked column of it. The rule, drawn across
+  // the whole cell, crosses into the next row at one end of the span; text
+  // touching it stands apart from both ends or breaks between its glyphs.
+  bool tilt_step(int y, int rule) const {
+    if (y < 0 || y >= image_.height() || rule < 0 || rule >= image_.height()) return false;
+    const int max_gap = std::max(3, width() / 25);
+    int first = -1, last = -1;
+    for (int x = left_; x < right_; ++x) {
+      if (!ink(x, y)) continue;
+      if (last >= 0 && x - last - 1 > max_gap) return false;  // a second run
+      const bool under_rule = ink(x, rule) || (x > left_ && ink(x - 1, rule)) ||
+                              (x + 1 < right_ && ink(x + 1, rule));
+      if (!under_rule) return false;
+      if (first < 0) first = x;
+      last = x;
+    }
+    if (first < 0) return false;
+    return first - left_ <= max_gap || right_ - 1 - last <= max_gap;
+  }
+
   // A tenth of the row's columns or more as dark as glyph ink (grey below
   // 128), not the light grey of a thin rule's blur.
   bool holds_dark_ink(int y) const {
@@ -299,8 +322,9 @@ std::optional<int> row_over_rule(const RuleRows& rows, int edge, int step, int r
     if (rows.rule_pair(std::min(y, far))) {
       // The rule's outer row: the pair's far row when it holds ink, and
       // one more row where the rule still runs across, or where its tilt or
-      // blur inks a tenth of the span with nothing beyond it (ink of
-      // something else touching the rule is no part of it).
+      // blur inks a tenth of the span, or steps into it at one end of the
+      // span (tilt_step), with nothing beyond it (ink of something else
+      // touching the rule is no part of it).
       int outer = rows.holds_ink(far) ? far : y;
       if (outer == far) {
         const int next = far + step;
@@ -308,7 +332,8 @@ std::optional<int> row_over_rule(const RuleRows& rows, int edge, int step, int r
         if (next >= 0 && next < height) {
           const int n = rows.count(next);
           const bool clear_after = after < 0 || after >= height || !rows.holds_ink(after);
-          if (n * 100 >= 85 * rows.width() || (n * 10 >= rows.width() && clear_after)) {
+          if (n * 100 >= 85 * rows.width() ||
+              (clear_after && (n * 10 >= rows.width() || rows.tilt_step(next, far)))) {
             outer = next;
           }
         }

@@ -95,7 +95,10 @@ BBox expand(const BBox& box, PageSize page_size, const ExpandOptions& options = 
 // pair whose ink (grey below 200: the page render smooths a scan's thin
 // border into light rows where the scan itself is dark) spans at least 85 % of the columns with
 // no gap wider than a few pixels; it counts when it touches the paint edge
-// or lies within one point of it and only blank rows stand between. The edge then moves outward over the rule's
+// or lies within one point of it and only blank rows stand between. A row
+// past the pair that the turned rule steps into at either end of the
+// columns (one run of ink reaching that end, the rule's ink beside all of
+// it), with a clear row past it, is the rule's too. The edge then moves outward over the rule's
 // rows and one pixel beyond, so no ink of the rule is left next to
 // unpainted background; the pixel beyond is left out when it holds ink
 // (text touching the rule on the other side stays unpainted). Where the

@@ -374,6 +374,10 @@ bool whole_label_lexicon_word(std::u32string_view folded);
 // ("ioannina" against Ιωάννινα, folded "iωannina") is the word spelt in
 // Latin letters, as e-mail addresses spell Greek words, not a misread.
 bool misread_label_lexicon_word(std::u32string_view folded);
+// A whole word of the lexicon of any length with one of its letters misread
+// by a scan, as misread_label_lexicon_word tells it: a test for words whose
+// place already marks them as a label's ("ΙΔΦΜ", a cell's rule before it).
+bool label_lexicon_word_one_letter_off(std::u32string_view folded);
 
 // The readings of an OCR page of the output that hold a substantial part of
 // a painted value of that page (`known`: its text, kind and boxes in

@@ -249,7 +249,9 @@ bool genitive_given_form(std::u32string_view raw) {
 
 // A word of the label lexicon as read, or once one stroke read as a letter
 // before it ("Ι", "I", "l", "|", "1") is dropped: a form's next field label
-// ("ΑΜΚΑ"), its cell's rule glued to it ("ΙΑΦΜ").
+// ("ΑΜΚΑ"), its cell's rule glued to it ("ΙΑΦΜ"). After such a stroke a
+// label with one letter misread counts too ("ΙΔΦΜ"), and one whose Α next
+// to the stroke reads as Δ or Λ besides ("ΙΔΩΜ").
 bool label_word_read(std::u32string_view raw) {
   const std::u32string clean = clean_word(raw);
   if (label_lexicon_word(fold_for_comparison(clean).key)) return true;
@@ -259,7 +261,16 @@ bool label_word_read(std::u32string_view raw) {
     return false;
   }
   const std::u32string rest = clean.substr(1);
-  return text::is_upper(rest) && label_lexicon_word(fold_for_comparison(rest).key);
+  if (!text::is_upper(rest)) return false;
+  const auto label = [](std::u32string_view word) {
+    const std::u32string folded = fold_for_comparison(word).key;
+    return label_lexicon_word(folded) || label_lexicon_word_one_letter_off(folded);
+  };
+  if (label(rest)) return true;
+  // The stroke's blur closes or opens the foot of the letter beside it: an
+  // Α next to the rule reads as Δ or Λ.
+  if (rest.front() != U'Δ' && rest.front() != U'Λ') return false;
+  return label(U"Α" + rest.substr(1));
 }
 
 // `raw` may be the surname of the cleaned given name `given` on the copy:

@@ -426,7 +426,10 @@ bool whole_label_lexicon_word(std::u32string_view folded) {
 }
 
 bool misread_label_lexicon_word(std::u32string_view folded) {
-  if (folded.size() < 5) return false;
+  return folded.size() >= 5 && label_lexicon_word_one_letter_off(folded);
+}
+
+bool label_lexicon_word_one_letter_off(std::u32string_view folded) {
   return std::any_of(label_words().begin(), label_words().end(), [&](const std::u32string& w) {
     if (w.size() != folded.size()) return false;
     std::size_t other = 0;

@@ -343,6 +343,42 @@ TEST(ExpandRules, ADarkRuleIsPaintedWithTwoClearRowsBeyond) {
   }
 }
 
+TEST(ExpandRules, ATurnedRulesStepAtAnEndOfTheSpanIsTheRules) {
+  // A rule one row high across the cell, turned by the scan so that it
+  // steps into the next row over the first or last columns of the value
+  // (833..944): that row is painted with a clear row beyond it.
+  struct Ink {
+    int x0, y0, x1, y1;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Ink> ink;
+    int top, bottom;  // painted rows
+  };
+  const Case cases[] = {
+      {"rule below steps down at the last columns", {{800, 1028, 980, 1028}, {936, 1029, 980, 1029}},
+       996, 1030},
+      {"rule below steps down at the first columns", {{800, 1028, 980, 1028}, {800, 1029, 838, 1029}},
+       996, 1030},
+      {"rule above steps up at the first columns", {{800, 993, 980, 993}, {800, 992, 839, 992}}, 991,
+       1026},
+      {"a step with text right beyond it",
+       {{800, 1028, 980, 1028}, {936, 1029, 980, 1029}, {900, 1030, 912, 1040}}, 996, 1028},
+      {"text touching the rule inside the span", {{800, 1028, 980, 1028}, {880, 1029, 887, 1029}},
+       996, 1028},
+      {"a step and a separate touch of text",
+       {{800, 1028, 980, 1028}, {939, 1029, 980, 1029}, {880, 1029, 882, 1029}}, 996, 1028},
+      {"ink at the end that the rule does not run beside",
+       {{800, 1028, 930, 1028}, {931, 1027, 980, 1027}, {937, 1029, 980, 1029}}, 996, 1028},
+  };
+  for (const Case& c : cases) {
+    Image render = white_render();
+    for (const Ink& i : c.ink) grey(render, i.x0, i.y0, i.x1, i.y1);
+    const BBox got = expand(kCell, kLetter, {.image = &render, .reach_rules = true});
+    EXPECT_EQ(painted_rows(got), std::make_pair(c.top, c.bottom)) << c.what;
+  }
+}
+
 TEST(ExpandRules, StackedCellsMeetOverTheRuleBetween) {
   // Two values one row apart, their paint 3 rows apart with the rule in the
   // gap: each reaches over it, so no rule pixel borders background.
