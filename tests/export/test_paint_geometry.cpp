@@ -235,15 +235,24 @@ std::pair<int, int> painted_rows(const BBox& b) {
   return {static_cast<int>(std::floor(b.y0 * kScale)), static_cast<int>(std::ceil(b.y1 * kScale))};
 }
 
+// A case of grey ink around the cell and the rows its paint takes when
+// it reaches for rules.
+struct GreyInk {
+  int x0, y0, x1, y1;
+};
+struct RuleInkCase {
+  const char* what;
+  std::vector<GreyInk> ink;
+  int top, bottom;  // painted rows
+};
+Image grey_render(const std::vector<GreyInk>& ink) {
+  Image render = white_render();
+  for (const GreyInk& i : ink) grey(render, i.x0, i.y0, i.x1, i.y1);
+  return render;
+}
+
 TEST(ExpandRules, ARuleNearTheEdgeIsPaintedWithOnePixelBeyond) {
-  struct Ink {
-    int x0, y0, x1, y1;
-  };
-  struct Case {
-    const char* what;
-    std::vector<Ink> ink;
-    int top, bottom;  // painted rows
-  };
+  using Case = RuleInkCase;
   const Case cases[] = {
       {"no rule", {}, 996, 1026},
       {"rule touching the top edge, a blur row above it", {{800, 995, 980, 995}, {800, 994, 980, 994}},
@@ -271,8 +280,7 @@ TEST(ExpandRules, ARuleNearTheEdgeIsPaintedWithOnePixelBeyond) {
        1026},
   };
   for (const Case& c : cases) {
-    Image render = white_render();
-    for (const Ink& i : c.ink) grey(render, i.x0, i.y0, i.x1, i.y1);
+    const Image render = grey_render(c.ink);
     const BBox got = expand(kCell, kLetter, {.image = &render, .reach_rules = true});
     const BBox plain = expand(kCell, kLetter, {.image = &render});
     EXPECT_EQ(painted_rows(got), std::make_pair(c.top, c.bottom)) << c.what;
@@ -347,14 +355,7 @@ TEST(ExpandRules, ATurnedRulesStepAtAnEndOfTheSpanIsTheRules) {
   // A rule one row high across the cell, turned by the scan so that it
   // steps into the next row over the first or last columns of the value
   // (833..944): that row is painted with a clear row beyond it.
-  struct Ink {
-    int x0, y0, x1, y1;
-  };
-  struct Case {
-    const char* what;
-    std::vector<Ink> ink;
-    int top, bottom;  // painted rows
-  };
+  using Case = RuleInkCase;
   const Case cases[] = {
       {"rule below steps down at the last columns", {{800, 1028, 980, 1028}, {936, 1029, 980, 1029}},
        996, 1030},
@@ -372,8 +373,7 @@ TEST(ExpandRules, ATurnedRulesStepAtAnEndOfTheSpanIsTheRules) {
        {{800, 1028, 930, 1028}, {931, 1027, 980, 1027}, {937, 1029, 980, 1029}}, 996, 1028},
   };
   for (const Case& c : cases) {
-    Image render = white_render();
-    for (const Ink& i : c.ink) grey(render, i.x0, i.y0, i.x1, i.y1);
+    const Image render = grey_render(c.ink);
     const BBox got = expand(kCell, kLetter, {.image = &render, .reach_rules = true});
     EXPECT_EQ(painted_rows(got), std::make_pair(c.top, c.bottom)) << c.what;
   }
