@@ -251,16 +251,16 @@ TEST(FormFieldPage, ANameCellTakesInTheTownClippedAgainstIt) {
     edge = tp.at(tp.count() - 1).loose_box.x1 - 3;
   }
   fixtures::FixtureDoc fx;
-  fixtures::PageSpec spec;
-  spec.content = fx.text(edge - 62, 760, 10, "Ακίνητο") + fx.text(edge + 1, 760, 10, "Μισθωτής") +
+  fixtures::PageSpec layout;
+  layout.content = fx.text(edge - 62, 760, 10, "Ακίνητο") + fx.text(edge + 1, 760, 10, "Μισθωτής") +
                  fx.text(330, 760, 10, "ΑΦΜ μισθωτή");
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const double y = 740 - 16.0 * static_cast<double>(r);
-    spec.content += "q 60 " + std::to_string(y - 4) + " " + std::to_string(edge - 60) +
+    layout.content += "q 60 " + std::to_string(y - 4) + " " + std::to_string(edge - 60) +
                     " 16 re W n\n" + fx.text(72, y, 10, rows[r][0]) + "Q\n";
-    spec.content += fx.text(edge + 1, y, 10, rows[r][1]) + fx.text(330, y, 10, rows[r][2]);
+    layout.content += fx.text(edge + 1, y, 10, rows[r][1]) + fx.text(330, y, 10, rows[r][2]);
   }
-  fx.add_page(spec);
+  fx.add_page(layout);
   const std::filesystem::path pdf = dir.path() / "leases.pdf";
   fx.save(pdf);
   const pdf::Document doc = pdf::Document::open(pdf);
