@@ -84,12 +84,15 @@ struct TextChar {
   // A blank between two words (a generated space, or a space or tab the page
   // draws) that stands for a cell's edge rather than a word space: it is
   // wider than one and a half heights of the words on either side, or an
-  // upright rule the page draws runs through it.
+  // upright rule the page draws runs through it, or the first word is
+  // clipped at a cell's edge and the next one starts beyond the clip.
   bool column_gap = false;
   // A generated space between two text-showing calls that touch, the first
   // ending a label and the second opening its value ("Τηλέφωνο" and
   // "2610348127", "Α.Φ.Μ." and "158309261", "Πελάτης" and "Ευαγγελία"): the
-  // page draws the two words against each other with nothing between.
+  // page draws the two words against each other with nothing between. A
+  // space at a clipped cell's edge is glued too (and a column gap): the two
+  // cells' words touch on the page whatever their case.
   bool glued = false;
   BBox box;  // tight glyph box
   // Font-metric box: from the origin one advance along the baseline, one em
