@@ -256,8 +256,9 @@ const std::vector<KnownMiss> kPEGrantsScanned = {
      "for review, but listed as read"},
     {"Ρουσάκης Παναγιώτης", "the surname read in Latin letters (\"PovodKng\"): the cell is "
                             "painted and left for review, but the list holds the misread word"},
-    {"Πετροπούλου Ελένη", "the given name read in Latin letters as well (\"MetponovAov "
-                          "EAévn\"): the cell is painted and left for review, but listed "
+    {"Πετροπούλου Ελένη", "the surname read in Latin letters with its Π as an M "
+                          "(\"MetponovAov\"): the cell is painted and left for review, and its "
+                          "given name listed under the name it stands for, but the surname "
                           "under a reading of its letters that is not the printed one"}};
 // What the scan of the landscape overtime payroll still leaves unlisted or
 // readable, with why.
@@ -494,10 +495,7 @@ const std::vector<KnownMiss> kC6RlCardStatementOutlined = {
 constexpr const char* kC8NameColumnAsRead =
     "on the scan, a name cell of capitals is read with letters in Latin look-alikes or wrong "
     "(\"ANASTASIA\", \"ΜΠΠΖΙΚΑΖ\", \"ΑΕΣΝΟΙΝΑ\"): painted as a name of the column, but listed as read";
-const std::vector<KnownMiss> kC8CalcClubMembersScanned = {
-    {"Χρυσάνθη Λουλακάκη",
-     "on the scan, the surname is listed alone: the given name is not taken (not looked into "
-     "further)"}};
+const std::vector<KnownMiss> kC8CalcClubMembersScanned = {};
 const std::vector<KnownMiss> kC8CalcShopPayrollScanned = {
     {"ΑΝΑΣΤΑΣΙΑ", kC8NameColumnAsRead},   {"ΜΠΙΤΣΙΚΑΣ", kC8NameColumnAsRead},
     {"ΔΕΣΠΟΙΝΑ", kC8NameColumnAsRead},
@@ -573,8 +571,6 @@ const std::vector<KnownMiss> kC12CalcParentsContacts = {
     {"Ροδόπη Ιωαννίδου", kC12GivenNameOutsideLexicon},
     {"Βαΐα Σιδηροπούλου", kC12GivenNameOutsideLexicon}};
 const std::vector<KnownMiss> kC12CalcParentsContactsScanned = {
-    {"Προκόπης Αναστασιάδης", "on the scan the given name is read in Latin look-alikes glued to the "
-                              "cell's rule (\"|Npokénng\"): painted, but listed as read"},
     {"evterpi.savvidou@hotmail.com", "on the scan the e-mail is read in Greek letters without its "
                                      "\"@\" and with its domain garbled: the cell of the e-mail "
                                      "column is painted, but listed as read"},
@@ -592,12 +588,11 @@ const std::vector<KnownMiss> kC12CalcSeasonalWorkersScanned = {
 // What the c13_ documents still leave unlisted or readable, with why.
 constexpr const char* kC13TenantCellReadInLatin =
     "on the scan a word of the tenants' surname or given-name column is read in Latin "
-    "look-alikes (\"Kegadoytavun\", \"KouvtooupéKng\", \"Etprivn\"): its cell is painted, but "
-    "listed as read";
+    "look-alikes (\"Kegadoytavun\", \"KouvtooupéKng\"): its cell is painted, but listed as "
+    "read";
 const std::vector<KnownMiss> kC13CalcTenantRentsScanned = {
     {"Κεφαλογιάννη", kC13TenantCellReadInLatin},
     {"Κουτσουράκης", kC13TenantCellReadInLatin},
-    {"Ειρήνη", kC13TenantCellReadInLatin},
     {"Ελ. Βενιζέλου 63", "on the scan the street's abbreviated first name is read in Latin "
                          "look-alikes (\"EA.\"): the cell is painted, but listed as read"}};
 const std::vector<KnownMiss> kC13CalcClinicStaffScanned = {
