@@ -119,9 +119,12 @@ struct ListedForm {
   std::size_t row = 0;
 };
 
-// The surface of a folded form of a name written `name`: the name's own
-// letters (its accents) for the part the two share, the form's after it,
-// the last σ written ς.
+// The surface of a folded form of a name written `name`: where the form
+// differs from the name in its last letter at most ("Ειρήνης", "Προκόπη"),
+// the name's own letters (its accents) for the part the two share and the
+// form's after it; else the form without accents, since a case ending of
+// its own or the genitive of a name in -ος may move the accent
+// ("Δημητρίου"). The last σ written ς.
 std::u32string surface_of(const std::u32string& name, const std::u32string& folded_name,
                           const std::u32string& form) {
   if (form == folded_name) return name;
@@ -129,6 +132,8 @@ std::u32string surface_of(const std::u32string& name, const std::u32string& fold
   std::size_t k = 0;
   if (folded_name.size() == name.size()) {
     while (k < form.size() && k < folded_name.size() && form[k] == folded_name[k]) ++k;
+    const bool genitive = text::ends_with(folded_name, U"οσ") && text::ends_with(form, U"ου");
+    if (k + 1 < folded_name.size() || genitive) k = 0;
     out = name.substr(0, k);
   }
   out += form.substr(k);

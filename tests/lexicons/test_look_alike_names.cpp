@@ -61,6 +61,8 @@ TEST(LookAlikeGivenName, ListsTheOneNearGivenNameOfTheLexicon) {
       {"EAévn", "Ελένη"},
       {"EAévn,", "Ελένη"},
       {"EAENH", "ΕΛΕΝΗ"},  // in capitals, listed in capitals
+      {"Etprivng", "Ειρήνης"},  // a form of the name's own ending keeps its accent
+      {"Zagetpiou", "Ζαφειριου"},  // one of another ending is listed without accents
       // Latin spellings of given names, and Greek words as they stand.
       {"Maria", std::nullopt},
       {"Eleni", std::nullopt},
