@@ -19,6 +19,7 @@
 #include "lexicons/context_lexicon.h"
 #include "lexicons/doubled_look_alikes.h"
 #include "lexicons/lexicons.h"
+#include "lexicons/look_alike_names.h"
 #include "lexicons/name_matching.h"
 #include "records/finding_sources.h"
 
@@ -2480,6 +2481,11 @@ class PersonColumns {
         }
         if (!misread) continue;
         words = std::move(*misread);
+        // A word the look-alike readings left in Latin letters is listed
+        // under the given name of the lexicon it stands for, where one does.
+        if (greek) {
+          for (std::u32string& w : words) w = look_alike_name_listing(w);
+        }
         source = finding_source::label_context_review;
       }
       Finding finding(FindingType::NAME, text::to_utf8(text::join(words, U" ")), page_number_,

@@ -12,6 +12,7 @@
 #include "base/text.h"
 #include "detectors/detector_patterns.h"
 #include "lexicons/lexicons.h"
+#include "lexicons/look_alike_names.h"
 #include "lexicons/ner_detect.h"
 #include "lexicons/towns.h"
 #include "names/entity_spans.h"
@@ -1611,6 +1612,18 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
     line.boxes.push_back({w.left, w.top, w.left + w.width, w.top + w.height});
   }
 
+  // On a page written in Greek a name word read in Latin look-alikes is
+  // listed under the given name it stands for (look_alike_name_listing).
+  const std::size_t greek_words = static_cast<std::size_t>(
+      std::count_if(raw.begin(), raw.end(), [](const std::u32string& r) { return has_greek_char(r); }));
+  const std::size_t latin_words = static_cast<std::size_t>(
+      std::count_if(raw.begin(), raw.end(), [](const std::u32string& r) {
+        return std::any_of(r.begin(), r.end(), [](char32_t c) {
+          return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+        });
+      }));
+  const bool greek_page = greek_words > latin_words;
+
   std::vector<bool> seen(n, false);
   // `first` and `last` index the filtered words; the context is read from
   // the whole OCR line of word x.
@@ -1632,7 +1645,8 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
     Box box = union_box(std::span(words[x], 1));
     const auto at = static_cast<std::size_t>(words[x] - input.data());
     for (const std::size_t k : rest_of_ink(input, at)) box = widened(box, input[k], DEFAULT_PAD);
-    results.push_back(OcrFinding{.finding = name_finding(t, page_number, std::move(context)),
+    const std::u32string listed = greek_page ? look_alike_name_listing(t) : t;
+    results.push_back(OcrFinding{.finding = name_finding(listed, page_number, std::move(context)),
                                  .box = box,
                                  .box_parts = {},
                                  .content_box_parts = {},

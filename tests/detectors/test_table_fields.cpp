@@ -1911,6 +1911,13 @@ TEST(TableResolve, ANameCellMisreadByOcrIsLeftForReviewBesideItsIdentifier) {
        {in_two("Κοντού", "Ευδοκία", "526018151"), in_two("wrtonovAo", "Δέσποινα", "535181900"),
         in_two("Μπούρα", "Aeorrowa", "575432317"), in_two("Μαντζούκα", "ζωή", "418625273")},
        {"wrtonovAo", "Aeorrowa", "Ζωή"}},
+      // A given name read past the rules (an ή as "ri") is listed under the
+      // given name it stands for; a surname so read stays as read.
+      {"two columns, a given name of the lexicon read past the rules",
+       two,
+       {in_two("Κοντού", "Ευδοκία", "526018151"), in_two("Μπούρα", "Etprivn", "535181900"),
+        in_two("wrtonovAo", "Δέσποινα", "575432317"), in_two("Μαντζούκα", "Χρυσούλα", "418625273")},
+       {"wrtonovAo", "Ειρήνη"}},
       {"one column, one word", one,
        {in_one("Κοντού Ευδοκία", "526018151"), in_one("wrtonovAo", "535181900"),
         in_one("Μπούρα Χρυσούλα", "575432317")},

@@ -240,7 +240,6 @@ INSTANTIATE_TEST_SUITE_P(
                       {"ΣΟΦΙΑ ΧΑΤΖΗΔΑΚΗ", kLatinName},
                       {"ΔΕΣΠΟΙΝΑ ΚΑΡΑΓΙΑΝΝΗ", kLatinName},
                       {"ΑΝΝΑ ΣΤΑΥΡΟΠΟΥΛΟΥ", kLatinName},
-                      {"ΠΕΤΡΟΣ ΔΗΜΗΤΡΙΟΥ", kLatinName},
                       {"1.598,79", kMisreadFigure}}},
             Document{"office/c_lease_scanned.pdf", "office/c_lease.pdf"},
             Document{"office/d_invoice_scanned.pdf",

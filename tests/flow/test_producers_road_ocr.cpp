@@ -256,8 +256,9 @@ const std::vector<KnownMiss> kPEGrantsScanned = {
      "for review, but listed as read"},
     {"Ρουσάκης Παναγιώτης", "the surname read in Latin letters (\"PovodKng\"): the cell is "
                             "painted and left for review, but the list holds the misread word"},
-    {"Πετροπούλου Ελένη", "the given name read in Latin letters as well (\"MetponovAov "
-                          "EAévn\"): the cell is painted and left for review, but listed "
+    {"Πετροπούλου Ελένη", "the surname read in Latin letters with its Π as an M "
+                          "(\"MetponovAov\"): the cell is painted and left for review, and its "
+                          "given name listed under the name it stands for, but the surname "
                           "under a reading of its letters that is not the printed one"}};
 // What the scan of the landscape overtime payroll still leaves unlisted or
 // readable, with why.
@@ -431,9 +432,6 @@ const std::vector<KnownMiss> kHWpChildBenefitScanned = {};
 constexpr const char* kJFigureMisread =
     "OCR reads a figure of the value wrong or twice (\"6977 402 818\", \"459221\"): its cell is "
     "painted as read, but the list holds the misread figures";
-constexpr const char* kJGarbledGivenNameOnScan =
-    "a recipient's given name read with a sign in Latin look-alikes (\"Eu@adia\"): painted as a "
-    "name of the column, but listed as read";
 const std::vector<KnownMiss> kJCalcPatientList = {};
 const std::vector<KnownMiss> kJCalcSupplierLedger = {};
 const std::vector<KnownMiss> kJCalcCourierManifest = {};
@@ -450,7 +448,6 @@ const std::vector<KnownMiss> kJCalcSupplierLedgerScanned = {};
 const std::vector<KnownMiss> kJCalcCourierManifestScanned = {
     {"6977 402 318", kJFigureMisread},
     {"17121", kJFigureMisread},
-    {"Ευθαλία Ζερβού", kJGarbledGivenNameOnScan},
     {"Περικλής Νταλάκας",
      "the surname read with a letter wrong (\"Ντολάκας\"): painted as read, but the list holds "
      "the misread word"},
@@ -476,11 +473,10 @@ const std::vector<KnownMiss> kC5CalcRentalIncomeScanned = {
      "of its look-alikes (\"ΡΩΤΕΙΝΟΥ\"), whose Φ was read as a P"}};
 constexpr const char* kC5NameCellMisread =
     "a name cell of its own read with letters wrong or in Latin look-alikes (\"ΝΑΝΑΙΩΑΝΝΟΥ\", "
-    "\"KAA®AKH\", \"BIKTOPIA\"): painted as read, but the list holds the misread word";
+    "\"KAA®AKH\"): painted as read, but the list holds the misread word";
 const std::vector<KnownMiss> kC5CalcPayAdjustmentsScanned = {
     {"ΠΑΠΑΪΩΑΝΝΟΥ", kC5NameCellMisread},
-    {"ΚΑΛΦΑΚΗ", kC5NameCellMisread},
-    {"ΒΙΚΤΩΡΙΑ", kC5NameCellMisread}};
+    {"ΚΑΛΦΑΚΗ", kC5NameCellMisread}};
 const std::vector<KnownMiss> kC5WpPowerBillScanned = {};
 
 // What the card statement with its text as outlines still leaves readable,
@@ -494,10 +490,7 @@ const std::vector<KnownMiss> kC6RlCardStatementOutlined = {
 constexpr const char* kC8NameColumnAsRead =
     "on the scan, a name cell of capitals is read with letters in Latin look-alikes or wrong "
     "(\"ANASTASIA\", \"ΜΠΠΖΙΚΑΖ\", \"ΑΕΣΝΟΙΝΑ\"): painted as a name of the column, but listed as read";
-const std::vector<KnownMiss> kC8CalcClubMembersScanned = {
-    {"Χρυσάνθη Λουλακάκη",
-     "on the scan, the surname is listed alone: the given name is not taken (not looked into "
-     "further)"}};
+const std::vector<KnownMiss> kC8CalcClubMembersScanned = {};
 const std::vector<KnownMiss> kC8CalcShopPayrollScanned = {
     {"ΑΝΑΣΤΑΣΙΑ", kC8NameColumnAsRead},   {"ΜΠΙΤΣΙΚΑΣ", kC8NameColumnAsRead},
     {"ΔΕΣΠΟΙΝΑ", kC8NameColumnAsRead},
@@ -513,8 +506,8 @@ constexpr const char* kC7GivenNameUnknown =
     "a full name in the name column whose given name the lexicon lacks (\"Ελπινίκη\", "
     "\"Χασάν\", \"Αϊσέ\"): the cell is not taken whole, its words are listed and painted one by one";
 constexpr const char* kC7SurnameLetterMisread =
-    "on the scan a surname of the name column is read with a letter wrong (\"Τοολακιδου\") or in "
-    "Latin look-alikes (\"Zagetpiou\"): the cell is painted, but listed under its letters as read";
+    "on the scan a surname of the name column is read with a letter wrong (\"Τοολακιδου\"): the "
+    "cell is painted, but listed under its letters as read";
 constexpr const char* kC7CondensedCapitalsMisread =
     "on the scan of the condensed capitals a surname is read with Σ as Ζ, Δ as Α, Γ as Τ or in "
     "Latin look-alikes (\"ΧΡΥΖΟΧΟΟΥ\", \"MOAYXPONIAHS\"): painted, but listed under its letters "
@@ -522,8 +515,7 @@ constexpr const char* kC7CondensedCapitalsMisread =
 const std::vector<KnownMiss> kC7CalcBeneficiaries = {{"Κουρτίδου Ελπινίκη", kC7GivenNameUnknown},
                                                     {"Μουσταφά Χασάν", kC7GivenNameUnknown},
                                                     {"Ιμπραήμ Αϊσέ", kC7GivenNameUnknown}};
-const std::vector<KnownMiss> kC7CalcBeneficiariesScanned = {{"Τσολακίδου Ανθή", kC7SurnameLetterMisread},
-                                                           {"Ζαφειρίου Ιουλία", kC7SurnameLetterMisread}};
+const std::vector<KnownMiss> kC7CalcBeneficiariesScanned = {{"Τσολακίδου Ανθή", kC7SurnameLetterMisread}};
 const std::vector<KnownMiss> kC7CalcTimesheetScanned = {
     {"ΠΟΛΥΧΡΟΝΙΔΗΣ", kC7CondensedCapitalsMisread},
     {"ΚΟΥΤΣΟΥΚΗ", kC7CondensedCapitalsMisread},
@@ -573,8 +565,6 @@ const std::vector<KnownMiss> kC12CalcParentsContacts = {
     {"Ροδόπη Ιωαννίδου", kC12GivenNameOutsideLexicon},
     {"Βαΐα Σιδηροπούλου", kC12GivenNameOutsideLexicon}};
 const std::vector<KnownMiss> kC12CalcParentsContactsScanned = {
-    {"Προκόπης Αναστασιάδης", "on the scan the given name is read in Latin look-alikes glued to the "
-                              "cell's rule (\"|Npokénng\"): painted, but listed as read"},
     {"evterpi.savvidou@hotmail.com", "on the scan the e-mail is read in Greek letters without its "
                                      "\"@\" and with its domain garbled: the cell of the e-mail "
                                      "column is painted, but listed as read"},
@@ -592,12 +582,11 @@ const std::vector<KnownMiss> kC12CalcSeasonalWorkersScanned = {
 // What the c13_ documents still leave unlisted or readable, with why.
 constexpr const char* kC13TenantCellReadInLatin =
     "on the scan a word of the tenants' surname or given-name column is read in Latin "
-    "look-alikes (\"Kegadoytavun\", \"KouvtooupéKng\", \"Etprivn\"): its cell is painted, but "
-    "listed as read";
+    "look-alikes (\"Kegadoytavun\", \"KouvtooupéKng\"): its cell is painted, but listed as "
+    "read";
 const std::vector<KnownMiss> kC13CalcTenantRentsScanned = {
     {"Κεφαλογιάννη", kC13TenantCellReadInLatin},
     {"Κουτσουράκης", kC13TenantCellReadInLatin},
-    {"Ειρήνη", kC13TenantCellReadInLatin},
     {"Ελ. Βενιζέλου 63", "on the scan the street's abbreviated first name is read in Latin "
                          "look-alikes (\"EA.\"): the cell is painted, but listed as read"}};
 const std::vector<KnownMiss> kC13CalcClinicStaffScanned = {
@@ -1019,10 +1008,9 @@ const std::vector<KnownMiss> kC3CalcTenantsScanned = {
 // medical referral leave readable or unlisted, with why.
 constexpr const char* kC4GivenNameAgainstRule =
     "the given name opening the name cell is read against the cell's rule, in Latin look-alikes "
-    "or with a sign glued (\"Zwr|\", \"OAvunta\", \"ΙΘεμµιστοκλής\"): painted, but listed as read";
+    "or with a sign glued (\"Zwr|\", \"ΙΘεμµιστοκλής\"): painted, but listed as read";
 const std::vector<KnownMiss> kC4CalcClubDuesScanned = {
     {"Ζωή Αργυροπούλου", kC4GivenNameAgainstRule},
-    {"Ολυμπία Γεροντίδου", kC4GivenNameAgainstRule},
     {"Θεμιστοκλής Βαρδάκης", kC4GivenNameAgainstRule}};
 const std::vector<KnownMiss> kC4RlMedicalReferralScanned = {};
 

@@ -835,5 +835,39 @@ TEST_F(FirstNameColumns, OcrPassListsTheColumnsWordsBoxedByTheWord) {
   EXPECT_TRUE(has("ΤΣΟΛΑΚΗ"));
 }
 
+// Through the OCR pass: on a Greek page a given name of the column read in
+// Latin look-alikes past every reading of its letters (an accented ό read
+// as é, the final ς as g, a rule's stroke before it) is listed under the
+// given name of the lexicon it stands for, boxed by its word.
+TEST_F(FirstNameColumns, OcrPassListsAGivenNameReadInLookAlikesUnderItsName) {
+  const auto given_first = [](int r, const char* given, const char* surname) {
+    return row(r, {{given, 100}, {surname, 400}, {"6944815207", 700}});
+  };
+  const std::vector<std::vector<OcrWord>> greek_rows = {
+      given_first(1, "Χαρίκλεια", "Μουρατίδου"),
+      given_first(2, "|Npokénng", "Αναστασιάδης"),
+      given_first(3, "Ευτέρπη", "Σαββίδου"),
+      given_first(4, "Λεωνίδας", "Παρασκευόπουλος"),
+      given_first(5, "Θεοπίστη", "Κυριακίδου"),
+      given_first(6, "Αχιλλέας", "Τσολάκης"),
+  };
+  std::vector<OcrWord> words;
+  for (const std::vector<OcrWord>& r : greek_rows) words.insert(words.end(), r.begin(), r.end());
+  const OcrWord& read = words[3];
+  ASSERT_EQ(read.text, "|Npokénng");
+  const auto listed_at = [&](const std::vector<OcrFinding>& found) {
+    std::vector<std::string> out;
+    for (const OcrFinding& f : found) {
+      if (f.box.x0 <= read.left + 1 && f.box.x1 >= read.left + read.width - 1 &&
+          f.box.y0 <= read.top + 1 && f.box.y1 >= read.top + read.height - 1 && f.box.x1 < 400) {
+        out.push_back(f.finding.text);
+      }
+    }
+    return out;
+  };
+  EXPECT_EQ(listed_at(find_first_name_ocr_pairs(words, 0)), std::vector<std::string>{"Προκόπης"});
+
+}
+
 }  // namespace
 }  // namespace quorvel
