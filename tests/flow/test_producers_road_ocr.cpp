@@ -585,9 +585,7 @@ const std::vector<KnownMiss> kC12CalcParentsContactsScanned = {
                           "(\"[Bata\"): painted, but listed as read"}};
 const std::vector<KnownMiss> kC12CalcSeasonalWorkersScanned = {
     {"Κουρμπέτης", "on the scan a surname of the surname column is read in Latin look-alikes "
-                   "(\"Koupunétns\"): painted, but listed by no rule"},
-    {"Λαζαρίδου", "on the scan a surname of the surname column is read in Latin look-alikes with a "
-                  "figure for a letter (\"\\AaZapi6ou\"): painted, but listed by no rule"}};
+                   "(\"Koupunétns\", an accented é and a μ read as u): painted, but listed as read"}};
 
 // What the c13_ documents still leave unlisted or readable, with why.
 constexpr const char* kC13TenantCellReadInLatin =
