@@ -73,7 +73,11 @@ inline constexpr std::size_t MIN_NAME_COLUMN_ROWS = 3;
 // or after a figure or a column's gap), is a Greek word of three letters or
 // more in the column's case that no name rule forbids (the column proves a
 // given name the lexicon lacks). A word read in Greek is listed as it
-// stands, edge punctuation off.
+// stands, edge punctuation off; a garbled word of small letters with
+// figures for some of them ("Po66nn") under its Greek reading, each figure
+// as a letter OCR reads it for (6 as δ, ό or σ, 0 as ο, 1 as ι), of the
+// readings one that doubles no δ, θ, ξ, φ, χ or ψ, chosen as
+// greek_surname_reading chooses ("Ροδόπη").
 std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> words,
                                               const NameTargets& targets);
 

@@ -578,9 +578,6 @@ const std::vector<KnownMiss> kC12CalcParentsContactsScanned = {
     {"evterpi.savvidou@hotmail.com", "on the scan the e-mail is read in Greek letters without its "
                                      "\"@\" and with its domain garbled: the cell of the e-mail "
                                      "column is painted, but listed as read"},
-    {"Ροδόπη Ιωαννίδου", "on the scan a given name the lexicon lacks is read with figures for "
-                         "letters (\"|Po66nn\"): the row of the name column is painted, but the "
-                         "given name is listed as read"},
     {"Βαΐα Σιδηροπούλου", "on the scan a given name the lexicon lacks is read in Latin look-alikes "
                           "(\"[Bata\"): painted, but listed as read"}};
 const std::vector<KnownMiss> kC12CalcSeasonalWorkersScanned = {

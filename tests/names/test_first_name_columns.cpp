@@ -713,6 +713,53 @@ TEST_F(FirstNameColumns, RowsInTheColumnsOrderAndCellsGarbledBySigns) {
   EXPECT_EQ(taken(alone), Taken{});
 }
 
+// A garbled word of a row that OCR read with figures for some of its small
+// letters is listed under its Greek reading: each figure as a letter it
+// stands for, its Latin look-alikes as a name's, and of those readings one
+// that doubles no consonant Greek never doubles ("Ροδδπη"); a word garbled
+// by a sign, or in capitals, is listed as read.
+TEST_F(FirstNameColumns, AWordReadWithFiguresForLettersIsListedUnderItsReading) {
+  const auto recipient = [](int r, const char* given, const char* surname) {
+    return row(r, {{"2204", 0},
+                   {given, 160},
+                   {surname, 160 + 14.0 * u32(given).size() + 8},
+                   {"Λάρισα", 600},
+                   {"6944", 800}});
+  };
+  struct Case {
+    const char* given;
+    const char* surname;
+    const char* garbled;  // the garbled word of the row
+    const char* listed;   // how it is listed
+  };
+  const Case cases[] = {
+      {"Po66nn", "Ιωαννίδου", "Po66nn", "Ροδόπη"},    // 6 as δ and as ό, n as π and η
+      {"|Po66nn", "Ιωαννίδου", "|Po66nn", "Ροδόπη"},  // the cell's rule read before it
+      {"Σοφία", "Mnaka6n", "Mnaka6n", "Μπακαδη"},     // the surname so read
+      {"Eλ@vn", "Ζερβού", "Eλ@vn", "Eλ@vn"},          // a sign: as read
+      {"Σοφία", "ΚΑΡΑ6Η", "ΚΑΡΑ6Η", "ΚΑΡΑ6Η"},        // capitals: as read
+  };
+  for (const Case& c : cases) {
+    const std::vector<OcrWord> words = page({
+        recipient(1, "Κωνσταντίνος", "Γεωργιάδης"),
+        recipient(2, c.given, c.surname),
+        recipient(3, "Ιωάννης", "Κατσαρός"),
+        recipient(4, "Ανδρέας", "Μιχαηλίδης"),
+        recipient(5, "Βασιλική", "Τσιρίγου"),
+    });
+    const Taken got = taken(words);
+    const auto listed = [&](const char* read) -> std::optional<std::string> {
+      for (const auto& [r, l] : got) {
+        if (r == read) return l;
+      }
+      return std::nullopt;
+    };
+    EXPECT_EQ(listed(c.garbled), std::optional<std::string>(c.listed)) << c.garbled;
+    const char* other = c.garbled == c.given ? c.surname : c.given;
+    EXPECT_EQ(listed(other), std::optional<std::string>(other)) << c.garbled;
+  }
+}
+
 // In a column of surnames first, a row whose surname OCR read glued to the
 // cell's rule, its first letter as a sign and the rest in Latin look-alikes,
 // is the column's when its given name is one; the surname is listed as
