@@ -514,6 +514,15 @@ bool has_letter(std::u32string_view t) {
 // none.
 std::optional<std::u32string> column_cell_word(std::u32string_view raw,
                                                const NameTargets& targets) {
+  if (std::optional<std::u32string> read = figure_name_reading(raw)) {
+    const std::u32string folded = normalize_word(*read);
+    if (read->size() < MIN_TOKEN_CHARS || label_record(*read) || name_anti_context(*read) ||
+        ROLE_NOUNS().count(folded) || PAYMENT_WORDS().count(folded) ||
+        TRANSFER_WORDS().count(folded)) {
+      return std::nullopt;
+    }
+    return read;
+  }
   const std::u32string clean = without_rule(clean_word(raw));
   if (clean.size() < 2 || !first_is_upper(clean) || !letters_only(clean)) return std::nullopt;
   if (label_record(clean) || name_anti_context(clean)) return std::nullopt;

@@ -106,7 +106,9 @@ std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> wo
 // payment or transfer word, no heading of the label lexicon and no word
 // that no name is, listed under its Greek reading where it has one (without
 // a rule read as a letter before its first capital), else as read (edge
-// punctuation off). A line that opens with two or three such words in Greek
+// punctuation off); and each word of small letters with figures for some
+// of them, under its reading as name_column_words reads one, where that
+// reading has four letters or more and is no such word. A line that opens with two or three such words in Greek
 // capitals, side by side in one cell (no column's gap, no rule between
 // them), at least one of them surely a name part, then the label "ΑΦΜ"
 // (dots aside) and a tax number valid by its check digit, is a name's own

@@ -447,7 +447,8 @@ const char* const kAmka[] = {"17051876179", "14021873519", "02081862704",
 
 // A cell of a proved name column that holds a whole name: a word of it
 // that OCR read past the rules beside a name part of its own is listed as
-// read; a word with a figure is not.
+// read; a word with a figure among signs is not, one of letters with
+// figures for some of them is listed under its reading.
 TEST_F(FirstNameColumns, AWordReadPastTheRulesInAProvedCellOfAWholeName) {
   const auto owner_row = [](int r, const char* surname, const char* given, const char* amka) {
     std::vector<OcrWord> out;
@@ -468,6 +469,9 @@ TEST_F(FirstNameColumns, AWordReadPastTheRulesInAProvedCellOfAWholeName) {
       {"Ade&(ou", "Βασιλική", {{"Ade&(ou", "Ade&(ou"}, {"Βασιλική", "Βασιλική"}}},
       {"ερζόγλου", "Ηλίας", {{"ερζόγλου", "ερζόγλου"}, {"Ηλίας", "Ηλίας"}}},
       {"Ade7(ou", "Βασιλική", {{"Βασιλική", "Βασιλική"}}},
+      {"Ma6n", "Βασιλική", {{"Ma6n", "Μαδη"}, {"Βασιλική", "Βασιλική"}}},
+      {"Po66nn", "Βασιλική", {{"Po66nn", "Ροδόπη"}, {"Βασιλική", "Βασιλική"}}},
+      {"K6a", "Βασιλική", {{"Βασιλική", "Βασιλική"}}},  // a reading too short
   };
   for (const Case& c : cases) {
     const std::vector<OcrWord> words = page({
