@@ -514,7 +514,11 @@ bool has_letter(std::u32string_view t) {
 // none.
 std::optional<std::u32string> column_cell_word(std::u32string_view raw,
                                                const NameTargets& targets) {
-  if (std::optional<std::u32string> read = figure_name_reading(raw)) {
+  // A word with figures for some of its letters: a given-name form it
+  // reads as, else its reading.
+  std::optional<std::u32string> read = figure_name_reading(raw);
+  if (read) {
+    if (auto g = given_reading(raw, targets)) read = g->judged;
     const std::u32string folded = normalize_word(*read);
     if (read->size() < MIN_TOKEN_CHARS || label_record(*read) || name_anti_context(*read) ||
         ROLE_NOUNS().count(folded) || PAYMENT_WORDS().count(folded) ||

@@ -471,6 +471,7 @@ TEST_F(FirstNameColumns, AWordReadPastTheRulesInAProvedCellOfAWholeName) {
       {"Ade7(ou", "Βασιλική", {{"Βασιλική", "Βασιλική"}}},
       {"Ma6n", "Βασιλική", {{"Ma6n", "Μαδη"}, {"Βασιλική", "Βασιλική"}}},
       {"Po66nn", "Βασιλική", {{"Po66nn", "Ροδόπη"}, {"Βασιλική", "Βασιλική"}}},
+      {"Ev6oxia", "Βασιλική", {{"Ev6oxia", "Ευδοκια"}, {"Βασιλική", "Βασιλική"}}},  // a given name
       {"K6a", "Βασιλική", {{"Βασιλική", "Βασιλική"}}},  // a reading too short
   };
   for (const Case& c : cases) {
