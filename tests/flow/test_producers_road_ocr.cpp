@@ -513,7 +513,7 @@ constexpr const char* kC7GivenNameUnknown =
     "a full name in the name column whose given name the lexicon lacks (\"Ελπινίκη\", "
     "\"Χασάν\", \"Αϊσέ\"): the cell is not taken whole, its words are listed and painted one by one";
 constexpr const char* kC7SurnameLetterMisread =
-    "on the scan a surname of the name column is read with a letter wrong (\"Τοολακιδου\") or in "
+    "on the scan a surname of the name column is read with letters wrong (\"Τοσλακιδου\") or in "
     "Latin look-alikes (\"Zagetpiou\"): the cell is painted, but listed under its letters as read";
 constexpr const char* kC7CondensedCapitalsMisread =
     "on the scan of the condensed capitals a surname is read with Σ as Ζ, Δ as Α, Γ as Τ or in "
