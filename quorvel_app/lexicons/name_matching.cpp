@@ -422,6 +422,22 @@ std::u32string greek_surname_reading(std::u32string_view word,
   const auto surname = [](const std::u32string& r) {
     return ends_like_a_surname(normalize_word(r));
   };
+  // Of the readings `keep` holds, the first with the fewest unsound letter
+  // pairs ("ΛΑΖΑΡΙΔΟΥ" before "ΑΑΖΑΡΙΔΟΥ"); none where it holds none.
+  const auto soundest = [&](const auto& keep) -> std::optional<std::u32string> {
+    std::optional<std::u32string> best;
+    std::size_t fewest = 0;
+    for (const std::u32string& r : readings) {
+      if (!keep(r)) continue;
+      const std::size_t here = unsound_pairs(r);
+      if (!best || here < fewest) {
+        fewest = here;
+        best = r;
+      }
+      if (fewest == 0) break;
+    }
+    return best;
+  };
   const bool capitals = std::none_of(word.begin(), word.end(), ascii_small);
   if (capitals) {
     const auto every_n = [&](const std::u32string& r) {
@@ -431,24 +447,14 @@ std::u32string greek_surname_reading(std::u32string_view word,
       }
       return true;
     };
-    for (const std::u32string& r : readings) {
-      if (every_n(r) && surname(r)) return r;
+    if (std::optional<std::u32string> r =
+            soundest([&](const std::u32string& r) { return every_n(r) && surname(r); })) {
+      return std::move(*r);
     }
   }
-  for (const std::u32string& r : readings) {
-    if (surname(r)) return r;
-  }
-  // Else the first of the readings with the fewest unsound letter pairs.
-  std::u32string out = readings.front();
-  std::size_t fewest = unsound_pairs(out);
-  for (const std::u32string& r : readings) {
-    if (fewest == 0) break;
-    const std::size_t here = unsound_pairs(r);
-    if (here < fewest) {
-      fewest = here;
-      out = r;
-    }
-  }
+  if (std::optional<std::u32string> r = soundest(surname)) return std::move(*r);
+  // Else the first of all the readings with the fewest unsound letter pairs.
+  std::u32string out = *soundest([](const std::u32string&) { return true; });
   if (capitals && out.size() == word.size()) {
     for (std::size_t k = 0; k < word.size(); ++k) {
       if (word[k] == U'Z') out[k] = U'Σ';

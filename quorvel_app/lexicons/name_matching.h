@@ -160,9 +160,10 @@ std::vector<std::u32string> greek_street_readings(std::u32string_view word);
 // listed, of its readings `readings` (greek_name_readings, not empty): in
 // capitals, where reading each capital N as a Π that lost its top stroke
 // gives the word a surname's ending (ends_like_a_surname), that reading;
-// else the first reading with a surname's ending; else the first of the
-// readings with the fewest letter pairs no Greek name is written with (a
-// vowel doubled or before η, an opening ΜΝ), in capitals with each Z read
+// else, of the readings with a surname's ending where there are such, else
+// of them all, the first with the fewest letter pairs no Greek name is
+// written with (a vowel doubled or before η, an opening ΜΝ: "ΛΑΖΑΡΙΔΟΥ"
+// before "ΑΑΖΑΡΙΔΟΥ"), the latter in capitals with each Z read
 // as Σ, since OCR reads the capital Σ of these faces as Z ("EMBAZMA",
 // "TZAKIPH") far more often than a zeta.
 //   "MNAKONOYAOY" gives "ΜΠΑΚΟΠΟΥΛΟΥ", "ZAPPH" gives "ΣΑΡΡΗ", "KAPAAH"

@@ -192,6 +192,84 @@ bool garbled_word(std::u32string_view w) {
   });
 }
 
+// The small Greek letters OCR reads as a figure inside a name written in
+// small letters, the likeliest first: a δ or an accented ό as a 6 ("Po66nn"
+// for "Ροδόπη"), a σ as a 6 as well, an ο as a 0, an ι as a 1.
+std::u32string_view figure_letters(char32_t c) {
+  switch (c) {
+    case U'6': return U"\u03B4\u03CC\u03C3";  // δ ό σ
+    case U'0': return U"\u03BF";              // ο
+    case U'1': return U"\u03B9";              // ι
+    default: return U"";
+  }
+}
+
+// Whether a Greek reading doubles a consonant that Greek words never write
+// twice (δδ, θθ, ξξ, φφ, χχ, ψψ): a figure or a look-alike read for the
+// wrong one of its letters.
+bool doubles_lone_consonant(std::u32string_view reading) {
+  const std::u32string f = normalize_word(reading);
+  for (std::size_t k = 1; k < f.size(); ++k) {
+    if (f[k] == f[k - 1] && std::u32string_view(U"\u03B4\u03B8\u03BE\u03C6\u03C7\u03C8").find(f[k]) !=
+                                std::u32string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The reading a word of a name column is listed under where OCR read
+// figures for some of its small letters (garbled_word; "Po66nn"): each
+// figure as a letter it stands for (figure_letters), the word's Latin
+// look-alikes then as greek_name_readings reads them, the reading chosen as
+// greek_surname_reading chooses among those that double no consonant Greek
+// never doubles. None for a word without a figure, in capitals, with a sign,
+// or with a letter or a figure no Greek letter is read as.
+std::optional<std::u32string> figure_name_reading(std::u32string_view raw) {
+  const std::u32string w = without_rule(clean_word(raw));
+  if (!garbled_word(w) || std::none_of(w.begin(), w.end(), [](char32_t c) { return text::is_digit(c); }) ||
+      std::none_of(w.begin(), w.end(), [](char32_t c) { return text::is_lower_char(c); })) {
+    return std::nullopt;
+  }
+  // The word with its figures read as letters, every choice of them.
+  std::vector<std::u32string> spelt = {std::u32string()};
+  for (const char32_t c : w) {
+    const std::u32string_view options = text::is_digit(c) ? figure_letters(c) : std::u32string_view(&c, 1);
+    if (options.empty()) return std::nullopt;
+    std::vector<std::u32string> longer;
+    for (const std::u32string& s : spelt) {
+      for (const char32_t o : options) longer.push_back(s + o);
+    }
+    spelt = std::move(longer);
+  }
+  std::vector<std::u32string> readings;
+  std::vector<std::u32string> sound;
+  for (const std::u32string& s : spelt) {
+    const std::vector<std::u32string> read =
+        has_latin_letter(s) ? greek_name_readings(s) : std::vector<std::u32string>{s};
+    for (const std::u32string& r : read) {
+      if (!std::all_of(r.begin(), r.end(), [](char32_t c) {
+            return c >= GREEK_BLOCK_START && c <= GREEK_BLOCK_END;
+          }) ||
+          std::find(readings.begin(), readings.end(), r) != readings.end()) {
+        continue;
+      }
+      readings.push_back(r);
+      if (!doubles_lone_consonant(r)) sound.push_back(r);
+    }
+  }
+  if (readings.empty()) return std::nullopt;
+  return greek_surname_reading(w, sound.empty() ? readings : sound);
+}
+
+// How a word of a pair that garbled_pair takes is listed: under its reading
+// where OCR read figures for its letters (figure_name_reading), else as it
+// stands, edge punctuation off.
+std::u32string garbled_pair_listing(std::u32string_view raw) {
+  if (std::optional<std::u32string> r = figure_name_reading(raw)) return std::move(*r);
+  return clean_word(raw);
+}
+
 // The given name of a pair on a row of a proved column that no given-name
 // form holds (proved_pair), judged on its own.
 bool proved_given(std::u32string_view given_raw, bool in_capitals, const NameTargets& targets) {
@@ -436,6 +514,19 @@ bool has_letter(std::u32string_view t) {
 // none.
 std::optional<std::u32string> column_cell_word(std::u32string_view raw,
                                                const NameTargets& targets) {
+  // A word with figures for some of its letters: a given-name form it
+  // reads as, else its reading.
+  std::optional<std::u32string> read = figure_name_reading(raw);
+  if (read) {
+    if (auto g = given_reading(raw, targets)) read = g->judged;
+    const std::u32string folded = normalize_word(*read);
+    if (read->size() < MIN_TOKEN_CHARS || label_record(*read) || name_anti_context(*read) ||
+        ROLE_NOUNS().count(folded) || PAYMENT_WORDS().count(folded) ||
+        TRANSFER_WORDS().count(folded)) {
+      return std::nullopt;
+    }
+    return read;
+  }
   const std::u32string clean = without_rule(clean_word(raw));
   if (clean.size() < 2 || !first_is_upper(clean) || !letters_only(clean)) return std::nullopt;
   if (label_record(clean) || name_anti_context(clean)) return std::nullopt;
@@ -839,10 +930,14 @@ std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> wo
           const std::u32string& g = surname_first ? raw[j] : raw[k];
           const std::u32string& s = surname_first ? raw[k] : raw[j];
           if (!opens_cell(words, begin, k, h)) break;
-          if (proved_pair(g, s, in_capitals, targets) ||
-              garbled_pair(g, s, surname_first, in_capitals, targets)) {
+          if (proved_pair(g, s, in_capitals, targets)) {
             take(k, clean_word(raw[k]));
             take(j, clean_word(raw[j]));
+            take_piece();
+            bottom = std::max(bottom, w.top + 2 * pitch);
+          } else if (garbled_pair(g, s, surname_first, in_capitals, targets)) {
+            take(k, garbled_pair_listing(raw[k]));
+            take(j, garbled_pair_listing(raw[j]));
             take_piece();
             bottom = std::max(bottom, w.top + 2 * pitch);
           } else if (look_alike_pair(g, s, in_capitals, targets)) {

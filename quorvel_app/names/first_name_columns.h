@@ -73,7 +73,11 @@ inline constexpr std::size_t MIN_NAME_COLUMN_ROWS = 3;
 // or after a figure or a column's gap), is a Greek word of three letters or
 // more in the column's case that no name rule forbids (the column proves a
 // given name the lexicon lacks). A word read in Greek is listed as it
-// stands, edge punctuation off.
+// stands, edge punctuation off; a garbled word of small letters with
+// figures for some of them ("Po66nn") under its Greek reading, each figure
+// as a letter OCR reads it for (6 as δ, ό or σ, 0 as ο, 1 as ι), of the
+// readings one that doubles no δ, θ, ξ, φ, χ or ψ, chosen as
+// greek_surname_reading chooses ("Ροδόπη").
 std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> words,
                                               const NameTargets& targets);
 
@@ -102,7 +106,9 @@ std::vector<ColumnNameWord> name_column_words(std::span<const OcrWord* const> wo
 // payment or transfer word, no heading of the label lexicon and no word
 // that no name is, listed under its Greek reading where it has one (without
 // a rule read as a letter before its first capital), else as read (edge
-// punctuation off). A line that opens with two or three such words in Greek
+// punctuation off); and each word of small letters with figures for some
+// of them, under its reading as name_column_words reads one, where that
+// reading has four letters or more and is no such word. A line that opens with two or three such words in Greek
 // capitals, side by side in one cell (no column's gap, no rule between
 // them), at least one of them surely a name part, then the label "ΑΦΜ"
 // (dots aside) and a tax number valid by its check digit, is a name's own

@@ -506,7 +506,7 @@ constexpr const char* kC7GivenNameUnknown =
     "a full name in the name column whose given name the lexicon lacks (\"Ελπινίκη\", "
     "\"Χασάν\", \"Αϊσέ\"): the cell is not taken whole, its words are listed and painted one by one";
 constexpr const char* kC7SurnameLetterMisread =
-    "on the scan a surname of the name column is read with a letter wrong (\"Τοολακιδου\"): the "
+    "on the scan a surname of the name column is read with letters wrong (\"Τοσλακιδου\"): the "
     "cell is painted, but listed under its letters as read";
 constexpr const char* kC7CondensedCapitalsMisread =
     "on the scan of the condensed capitals a surname is read with Σ as Ζ, Δ as Α, Γ as Τ or in "
@@ -568,16 +568,11 @@ const std::vector<KnownMiss> kC12CalcParentsContactsScanned = {
     {"evterpi.savvidou@hotmail.com", "on the scan the e-mail is read in Greek letters without its "
                                      "\"@\" and with its domain garbled: the cell of the e-mail "
                                      "column is painted, but listed as read"},
-    {"Ροδόπη Ιωαννίδου", "on the scan a given name the lexicon lacks is read with figures for "
-                         "letters (\"|Po66nn\"): the row of the name column is painted, but the "
-                         "given name is listed as read"},
     {"Βαΐα Σιδηροπούλου", "on the scan a given name the lexicon lacks is read in Latin look-alikes "
                           "(\"[Bata\"): painted, but listed as read"}};
 const std::vector<KnownMiss> kC12CalcSeasonalWorkersScanned = {
     {"Κουρμπέτης", "on the scan a surname of the surname column is read in Latin look-alikes "
-                   "(\"Koupunétns\"): painted, but listed by no rule"},
-    {"Λαζαρίδου", "on the scan a surname of the surname column is read in Latin look-alikes with a "
-                  "figure for a letter (\"\\AaZapi6ou\"): painted, but listed by no rule"}};
+                   "(\"Koupunétns\", an accented é and a μ read as u): painted, but listed as read"}};
 
 // What the c13_ documents still leave unlisted or readable, with why.
 constexpr const char* kC13TenantCellReadInLatin =

@@ -384,6 +384,9 @@ TEST(GreekNameReadings, SurnameReading) {
       {"XptotaKns", "Χρτοτακης"},      // small letters: an ending with the first reading
       {"Mnovpavtac", "Μπουραντας"},
       {"Zaxapiov", "Ζαχαριου"},        // no Z read as Σ in small letters
+      // Of the readings with a surname's ending, the first whose letter
+      // pairs a Greek name is written with: the opening A as Λ.
+      {"AaZapi6ou", "Λαζαριδου"},
   };
   for (const Case& c : cases) {
     const std::vector<std::u32string> readings = greek_name_readings(u32(c.read));

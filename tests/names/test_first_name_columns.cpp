@@ -447,7 +447,8 @@ const char* const kAmka[] = {"17051876179", "14021873519", "02081862704",
 
 // A cell of a proved name column that holds a whole name: a word of it
 // that OCR read past the rules beside a name part of its own is listed as
-// read; a word with a figure is not.
+// read; a word with a figure among signs is not, one of letters with
+// figures for some of them is listed under its reading.
 TEST_F(FirstNameColumns, AWordReadPastTheRulesInAProvedCellOfAWholeName) {
   const auto owner_row = [](int r, const char* surname, const char* given, const char* amka) {
     std::vector<OcrWord> out;
@@ -468,6 +469,10 @@ TEST_F(FirstNameColumns, AWordReadPastTheRulesInAProvedCellOfAWholeName) {
       {"Ade&(ou", "Βασιλική", {{"Ade&(ou", "Ade&(ou"}, {"Βασιλική", "Βασιλική"}}},
       {"ερζόγλου", "Ηλίας", {{"ερζόγλου", "ερζόγλου"}, {"Ηλίας", "Ηλίας"}}},
       {"Ade7(ou", "Βασιλική", {{"Βασιλική", "Βασιλική"}}},
+      {"Ma6n", "Βασιλική", {{"Ma6n", "Μαδη"}, {"Βασιλική", "Βασιλική"}}},
+      {"Po66nn", "Βασιλική", {{"Po66nn", "Ροδόπη"}, {"Βασιλική", "Βασιλική"}}},
+      {"Ev6oxia", "Βασιλική", {{"Ev6oxia", "Ευδοκια"}, {"Βασιλική", "Βασιλική"}}},  // a given name
+      {"K6a", "Βασιλική", {{"Βασιλική", "Βασιλική"}}},  // a reading too short
   };
   for (const Case& c : cases) {
     const std::vector<OcrWord> words = page({
@@ -711,6 +716,53 @@ TEST_F(FirstNameColumns, RowsInTheColumnsOrderAndCellsGarbledBySigns) {
   // Without a column of names a garbled word beside a surname is no name.
   const std::vector<OcrWord> alone = page({recipient(1, "Eλ@vn", "Ζερβού")});
   EXPECT_EQ(taken(alone), Taken{});
+}
+
+// A garbled word of a row that OCR read with figures for some of its small
+// letters is listed under its Greek reading: each figure as a letter it
+// stands for, its Latin look-alikes as a name's, and of those readings one
+// that doubles no consonant Greek never doubles ("Ροδδπη"); a word garbled
+// by a sign, or in capitals, is listed as read.
+TEST_F(FirstNameColumns, AWordReadWithFiguresForLettersIsListedUnderItsReading) {
+  const auto recipient = [](int r, const char* given, const char* surname) {
+    return row(r, {{"2204", 0},
+                   {given, 160},
+                   {surname, 160 + 14.0 * u32(given).size() + 8},
+                   {"Λάρισα", 600},
+                   {"6944", 800}});
+  };
+  struct Case {
+    const char* given;
+    const char* surname;
+    const char* garbled;  // the garbled word of the row
+    const char* listed;   // how it is listed
+  };
+  const Case cases[] = {
+      {"Po66nn", "Ιωαννίδου", "Po66nn", "Ροδόπη"},    // 6 as δ and as ό, n as π and η
+      {"|Po66nn", "Ιωαννίδου", "|Po66nn", "Ροδόπη"},  // the cell's rule read before it
+      {"Σοφία", "Mnaka6n", "Mnaka6n", "Μπακαδη"},     // the surname so read
+      {"Eλ@vn", "Ζερβού", "Eλ@vn", "Eλ@vn"},          // a sign: as read
+      {"Σοφία", "ΚΑΡΑ6Η", "ΚΑΡΑ6Η", "ΚΑΡΑ6Η"},        // capitals: as read
+  };
+  for (const Case& c : cases) {
+    const std::vector<OcrWord> words = page({
+        recipient(1, "Κωνσταντίνος", "Γεωργιάδης"),
+        recipient(2, c.given, c.surname),
+        recipient(3, "Ιωάννης", "Κατσαρός"),
+        recipient(4, "Ανδρέας", "Μιχαηλίδης"),
+        recipient(5, "Βασιλική", "Τσιρίγου"),
+    });
+    const Taken got = taken(words);
+    const auto listed = [&](const char* read) -> std::optional<std::string> {
+      for (const auto& [r, l] : got) {
+        if (r == read) return l;
+      }
+      return std::nullopt;
+    };
+    EXPECT_EQ(listed(c.garbled), std::optional<std::string>(c.listed)) << c.garbled;
+    const char* other = c.garbled == c.given ? c.surname : c.given;
+    EXPECT_EQ(listed(other), std::optional<std::string>(other)) << c.garbled;
+  }
 }
 
 // In a column of surnames first, a row whose surname OCR read glued to the
