@@ -441,6 +441,44 @@ TEST(ResidualPageText, ANameOfAHeadingsWordsAloneIsNoHitAndASurnameStillIs) {
   EXPECT_EQ(with_text(check("ΟΝΟΜΑ:\tΕσόδων", {"Εσόδων"}), "Εσόδων").size(), 1u);
 }
 
+// A foreign body's name under a person's role label ("Εντολέας", the payer
+// of a remittance) names no one: no name hit, and the text detectors list
+// no name there either; a person's name under the same label still is one.
+TEST(ResidualPageText, ABodysNameUnderAPersonsLabelIsNoNameAndAPersonsStillIs) {
+  const struct {
+    const char* what;
+    const char* text;
+    const char* name;
+    bool alert;
+  } cases[] = {
+      {"a German pension fund", "Εντολέας\tDeutsche Rentenversicherung Bund",
+       "Deutsche Rentenversicherung Bund", false},
+      {"a regional one", "Εντολέας: Deutsche Rentenversicherung Nord",
+       "Deutsche Rentenversicherung Nord", false},
+      {"an Austrian one", "Εντολέας\tPensionsversicherung Wien", "Pensionsversicherung Wien",
+       false},
+      {"an American one", "Εντολέας\tSocial Security Administration",
+       "Social Security Administration", false},
+      {"a person in Latin letters", "Εντολέας\tJohann Müller", "Johann Müller", true},
+      {"a person in Greek capitals", "Εντολέας\tΡΟΥΣΣΟΥ ΒΑΣΙΛΙΚΗ", "ΡΟΥΣΣΟΥ ΒΑΣΙΛΙΚΗ", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Finding> detected =
+        detect_in_text(std::string_view(c.text), 0, all_detection_options());
+    EXPECT_EQ(std::any_of(detected.begin(), detected.end(),
+                          [&](const Finding& f) {
+                            return f.type == FindingType::NAME && f.text == c.name;
+                          }),
+              c.alert);
+    const std::vector<ResidualFinding> hits = check(c.text);
+    const bool named = std::any_of(hits.begin(), hits.end(), [&](const ResidualFinding& h) {
+      return h.label == "NAME" && h.text == c.name;
+    });
+    EXPECT_EQ(named, c.alert);
+  }
+}
+
 TEST(ResidualPageText, AFigureOfZerosAloneIsAnAmountOfNothing) {
   const struct {
     const char* word;
