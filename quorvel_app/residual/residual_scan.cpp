@@ -55,17 +55,6 @@ class ScanWorker {
   std::optional<pdf::Document> doc_;
 };
 
-// The confirmed values, each once, in the order first seen.
-std::vector<std::u32string> confirmed_texts(std::span<const Finding> confirmed) {
-  std::vector<std::u32string> texts;
-  for (const Finding& f : confirmed) {
-    if (f.text.empty()) continue;
-    std::u32string text = text::to_u32(f.text);
-    if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
-  }
-  return texts;
-}
-
 class OutputScan {
  public:
   OutputScan(const std::filesystem::path& path, std::span<const Finding> confirmed,
@@ -73,7 +62,7 @@ class OutputScan {
       : path_(path),
         args_(args),
         options_(args.options.value_or(all_detection_options())),
-        confirmed_(confirmed_texts(confirmed)),
+        confirmed_(residual_scan::confirmed_texts(confirmed)),
         known_(confirmed),
         read_crop_(residual_scan::engine_crop_reader(args.lang)),
         cache_(args.cache != nullptr ? *args.cache : shared_ocr_cache()) {}
@@ -379,6 +368,17 @@ std::string reading_version(const std::string& version, std::span<const PaintOut
   char hex[17] = {};
   std::snprintf(hex, sizeof hex, "%016zx", std::hash<std::string>()(boxes));
   return version + "+paper-under-paint-" + hex;
+}
+
+std::vector<std::u32string> confirmed_texts(std::span<const Finding> confirmed) {
+  std::vector<std::u32string> texts;
+  for (const Finding& f : confirmed) {
+    if (f.text.empty()) continue;
+    std::u32string text = text::to_u32(f.text);
+    if (f.type == FindingType::MONEY_AMOUNT && zero_figure(text)) continue;
+    if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
+  }
+  return texts;
 }
 
 }  // namespace residual_scan

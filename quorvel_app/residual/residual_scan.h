@@ -176,6 +176,19 @@ struct BroadPattern {
 // number, in that order.
 const std::vector<BroadPattern>& BROAD_PATTERNS();
 
+// A figure whose digits are zeros alone ("0,00", "-0,00 €", "0,00)"): an
+// amount of nothing, which names no sum of anyone's. A text without digits
+// is none.
+bool zero_figure(std::u32string_view word);
+
+// The texts that the page text checks look for as confirmed values: the
+// non-empty text of every finding of `confirmed`, each once, in the order
+// first seen, but for an amount of nothing (a MONEY_AMOUNT whose text is a
+// zero_figure): a zero printed again in another cell of the copy is no
+// value left readable. The findings themselves, with their boxes, stay the
+// scan's known values.
+std::vector<std::u32string> confirmed_texts(std::span<const Finding> confirmed);
+
 // ------------------------------------------------------------ page text checks
 
 // The unlocated candidate hits of one page text: text-anchored identifiers
@@ -186,7 +199,8 @@ const std::vector<BroadPattern>& BROAD_PATTERNS();
 // confirmed value that a pattern or detector also reports stays one hit, no
 // longer known-only. A name of the text detectors all of whose words are
 // plain words of the context lexicon's headings and public bodies or of the
-// tax offices' names (no given-name form, no surname's ending) is none.
+// tax offices' names (no given-name form, no surname's ending) is none, and
+// so is an amount of the text detectors that is a zero_figure.
 std::vector<ResidualFinding> scan_page_text(std::u32string_view text, int page_number,
                                             std::span<const std::u32string> confirmed_texts,
                                             bool physical_fields,

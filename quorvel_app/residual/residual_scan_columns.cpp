@@ -33,18 +33,6 @@ const Regex& cents_figure_re() {
   return re;
 }
 
-// A figure whose digits are zeros alone ("0,00", "-0,00 €"): an amount of
-// nothing, which names no sum of anyone's.
-bool zero_figure(std::u32string_view word) {
-  bool digit = false;
-  for (const char32_t c : word) {
-    if (!text::is_digit(c)) continue;
-    if (c != U'0') return false;
-    digit = true;
-  }
-  return digit;
-}
-
 bool currency_word(std::u32string_view word) {
   return word == U"€" || word == U"EUR" || word == U"ευρώ" || word == U"Ευρώ";
 }
@@ -299,6 +287,16 @@ std::vector<BBox> proved_in_points(std::span<const Box> proved, int dpi) {
 
 
 }  // namespace
+
+bool zero_figure(std::u32string_view word) {
+  bool digit = false;
+  for (const char32_t c : word) {
+    if (!text::is_digit(c)) continue;
+    if (c != U'0') return false;
+    digit = true;
+  }
+  return digit;
+}
 
 std::map<LineKey, std::vector<const OcrWord*>> lines_left_to_right(std::span<const OcrWord> words) {
   std::map<LineKey, std::vector<const OcrWord*>> by_line;

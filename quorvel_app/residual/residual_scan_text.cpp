@@ -334,6 +334,7 @@ void detector_check(std::u32string_view text, const DetectionOptions& options, P
   for (const Finding& f : detect_in_text(text, hits.page_number(), options)) {
     const std::u32string found = text::to_u32(f.text);
     if (f.type == FindingType::NAME && heading_words_alone(found)) continue;
+    if (f.type == FindingType::MONEY_AMOUNT && zero_figure(found)) continue;
     if (hits.seen(found)) {
       hits.independent(found);
       continue;

@@ -1301,7 +1301,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c10_calc_pension_statement_scanned.pdf", true, {}, "c10_calc_pension_statement.pdf",
                           true, {}, nullptr, true},
                  Document{"c10_calc_payroll_export_scanned.pdf", true, kC10CalcPayrollExportScanned,
-                          "c10_calc_payroll_export.pdf", true},
+                          "c10_calc_payroll_export.pdf", true, {}, nullptr, true},
                  Document{"c10_fodt_tenancy_scanned.pdf", true, {}, "c10_fodt_tenancy.pdf", true, {}, nullptr, true},
                  Document{"c10_rl_insurance_policy_scanned.pdf", true, {}, "c10_rl_insurance_policy.pdf", true, {},
                           nullptr, true},
@@ -1314,10 +1314,8 @@ INSTANTIATE_TEST_SUITE_P(
                           nullptr, true},
                  Document{"c11_rl_card_statement_scanned.pdf", true, {}, "c11_rl_card_statement.pdf", true, {},
                           nullptr, true},
-                 // The verification fails the notice's copy over the paying fund's
-                 // name in the particulars' table, a foreign body's name of three
-                 // capitalised words read in the copy and taken for a person's.
-                 Document{"c11_rl_pension_transfer_scanned.pdf", true, {}, "c11_rl_pension_transfer.pdf", true},
+                 Document{"c11_rl_pension_transfer_scanned.pdf", true, {}, "c11_rl_pension_transfer.pdf", true, {},
+                          nullptr, true},
                  Document{"c11_wp_loan_schedule_scanned.pdf", true, {}, "c11_wp_loan_schedule.pdf", true, {}, nullptr,
                           true},
                  // The c12_ documents' scans.

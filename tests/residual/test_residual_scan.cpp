@@ -441,6 +441,101 @@ TEST(ResidualPageText, ANameOfAHeadingsWordsAloneIsNoHitAndASurnameStillIs) {
   EXPECT_EQ(with_text(check("ΟΝΟΜΑ:\tΕσόδων", {"Εσόδων"}), "Εσόδων").size(), 1u);
 }
 
+// A foreign body's name under a person's role label ("Εντολέας", the payer
+// of a remittance) names no one: no name hit, and the text detectors list
+// no name there either; a person's name under the same label still is one.
+TEST(ResidualPageText, ABodysNameUnderAPersonsLabelIsNoNameAndAPersonsStillIs) {
+  const struct {
+    const char* what;
+    const char* text;
+    const char* name;
+    bool alert;
+  } cases[] = {
+      {"a German pension fund", "Εντολέας\tDeutsche Rentenversicherung Bund",
+       "Deutsche Rentenversicherung Bund", false},
+      {"a regional one", "Εντολέας: Deutsche Rentenversicherung Nord",
+       "Deutsche Rentenversicherung Nord", false},
+      {"an Austrian one", "Εντολέας\tPensionsversicherung Wien", "Pensionsversicherung Wien",
+       false},
+      {"an American one", "Εντολέας\tSocial Security Administration",
+       "Social Security Administration", false},
+      {"a person in Latin letters", "Εντολέας\tJohann Müller", "Johann Müller", true},
+      {"a person in Greek capitals", "Εντολέας\tΡΟΥΣΣΟΥ ΒΑΣΙΛΙΚΗ", "ΡΟΥΣΣΟΥ ΒΑΣΙΛΙΚΗ", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Finding> detected =
+        detect_in_text(std::string_view(c.text), 0, all_detection_options());
+    EXPECT_EQ(std::any_of(detected.begin(), detected.end(),
+                          [&](const Finding& f) {
+                            return f.type == FindingType::NAME && f.text == c.name;
+                          }),
+              c.alert);
+    const std::vector<ResidualFinding> hits = check(c.text);
+    const bool named = std::any_of(hits.begin(), hits.end(), [&](const ResidualFinding& h) {
+      return h.label == "NAME" && h.text == c.name;
+    });
+    EXPECT_EQ(named, c.alert);
+  }
+}
+
+TEST(ResidualPageText, AFigureOfZerosAloneIsAnAmountOfNothing) {
+  const struct {
+    const char* word;
+    bool zero;
+  } cases[] = {{"0,00", true},    {"-0,00 €", true}, {"0,00)", true}, {"0.00", true},
+               {"10,00", false}, {"0,01", false},   {"€", false},    {"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(zero_figure(text::to_u32(c.word)), c.zero);
+  }
+}
+
+// A zero amount is no one's sum: the money detectors' "0,00" after a
+// financial label gives no hit, while any other amount there does.
+TEST(ResidualPageText, AZeroAmountAfterAMoneyLabelIsNoAlertAndAnyOtherAmountIs) {
+  const struct {
+    const char* text;
+    const char* amount;
+    bool alert;
+  } cases[] = {
+      {"Ποσό: 0,00 €", "0,00 €", false},
+      {"Ποσό: 10,00 €", "10,00 €", true},
+      {"Ποσό: 0,50 €", "0,50 €", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<Finding> detected =
+        detect_in_text(std::string_view(c.text), 0, all_detection_options());
+    ASSERT_TRUE(std::any_of(detected.begin(), detected.end(), [&](const Finding& f) {
+      return f.type == FindingType::MONEY_AMOUNT && f.text == c.amount;
+    }));
+    EXPECT_EQ(with_text(check(c.text), c.amount).size(), c.alert ? 1u : 0u);
+  }
+}
+
+// A zero amount among the findings is looked for as no confirmed value: the
+// same "0,00" in another cell of the copy is no value left readable. Every
+// other finding's text is, a zero of another kind included.
+TEST(ResidualPageText, AZeroAmountIsNoConfirmedValueToLookFor) {
+  auto finding = [](FindingType type, const char* text) {
+    return Finding(type, text, 0, "test");
+  };
+  const std::vector<Finding> known = {
+      finding(FindingType::MONEY_AMOUNT, "0,00"), finding(FindingType::MONEY_AMOUNT, "0,00)"),
+      finding(FindingType::MONEY_AMOUNT, "35,00"), finding(FindingType::AMKA, "00000000000"),
+      finding(FindingType::MONEY_AMOUNT, "35,00"), finding(FindingType::NAME, "")};
+  EXPECT_EQ(confirmed_texts(known), u32s({"35,00", "00000000000"}));
+  const std::u32string page = U"Α/Α\tΠοσό\n1\t0,00\n2\t35,00\n3\t0,00)";
+  const std::vector<std::u32string> values = confirmed_texts(known);
+  const std::vector<ResidualFinding> hits =
+      scan_page_text(page, 0, values, true, all_detection_options());
+  EXPECT_TRUE(with_text(hits, "0,00").empty());
+  EXPECT_TRUE(with_text(hits, "0,00)").empty());
+  ASSERT_EQ(with_text(hits, "35,00").size(), 1u);
+  EXPECT_TRUE(with_text(hits, "35,00")[0]->known_only);
+}
+
 TEST(ResidualPageText, AnIbanReadWithALookAlikeOfADigitIsAnAlert) {
   const struct {
     const char* text;
