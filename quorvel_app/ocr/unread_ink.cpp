@@ -71,9 +71,69 @@ struct PageInk {
   std::vector<std::uint8_t> ink;     // 1: ink
   std::vector<std::uint8_t> rule;    // 1: ink on a rule
   std::vector<std::uint8_t> covered; // 1: under a word's box
+  std::vector<std::uint8_t> grain;   // 1: ink of a shade's grain (mark_shade_grain)
   std::size_t at(int x, int y) const { return static_cast<std::size_t>(y) * width + x; }
-  bool free_ink(std::size_t i) const { return ink[i] && !rule[i] && !covered[i]; }
+  bool free_ink(std::size_t i) const { return ink[i] && !rule[i] && !covered[i] && !grain[i]; }
 };
+
+// How far over the ink threshold the lightest pixel of a shade's cell may
+// lie. A scan's grain spreads a grey printed near the threshold some ten
+// levels either way of it; a lighter cell is paper, or a lighter shade that
+// no grain of it dips into ink.
+constexpr int kShadeAbove = INK_CONTRAST / 2;
+
+// Marks the ink that is a shade's own grain: a shaded cell or row printed in
+// a grey near the ink threshold reads as ink wherever its grain dips under
+// it, in specks too many and too close to be parted from broken print. A
+// shade is found in cells whose lightest pixel lies over the threshold by
+// less than kShadeAbove, inside (their eight neighbours so too), and the
+// kFillReach cells around them (its edge along the paper). There ink is
+// measured against the shade, the lightest level of the inside cells within
+// reach, as ink on paper is against the paper: print on the shade,
+// INK_CONTRAST darker than it, stays ink, the shade does not. The grain is
+// no free ink, but it still counts towards the solid areas (free_ink_cells),
+// which are found as before: a fill whose every pixel is ink (a flat tint
+// past the threshold, a dark ground) stays as it is.
+void mark_shade_grain(PageInk& page) {
+  const int cols = (page.width + kCell - 1) / kCell;
+  const int rows = (page.height + kCell - 1) / kCell;
+  const auto cell = [&](int r, int c) { return static_cast<std::size_t>(r) * cols + c; };
+  std::vector<std::uint8_t> lightest(static_cast<std::size_t>(cols) * rows, 0);
+  for (int y = 0; y < page.height; ++y) {
+    for (int x = 0; x < page.width; ++x) {
+      std::uint8_t& l = lightest[cell(y / kCell, x / kCell)];
+      l = std::max(l, page.grey[page.at(x, y)]);
+    }
+  }
+  const auto on_shade = [&](int r, int c) {
+    if (r < 0 || c < 0 || r >= rows || c >= cols) return false;
+    const int level = lightest[cell(r, c)];
+    return level >= page.threshold && level < page.threshold + kShadeAbove;
+  };
+  // The shade under each cell, -1 off every shade.
+  std::vector<int> ground(lightest.size(), -1);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      bool inside = true;
+      for (int dr = -1; dr <= 1 && inside; ++dr) {
+        for (int dc = -1; dc <= 1 && inside; ++dc) inside = on_shade(r + dr, c + dc);
+      }
+      if (!inside) continue;
+      for (int fr = std::max(0, r - kFillReach); fr <= std::min(rows - 1, r + kFillReach); ++fr) {
+        for (int fc = std::max(0, c - kFillReach); fc <= std::min(cols - 1, c + kFillReach); ++fc)
+          ground[cell(fr, fc)] = std::max<int>(ground[cell(fr, fc)], lightest[cell(r, c)]);
+      }
+    }
+  }
+  for (int y = 0; y < page.height; ++y) {
+    for (int x = 0; x < page.width; ++x) {
+      const int level = ground[cell(y / kCell, x / kCell)];
+      if (level < 0) continue;
+      const std::size_t i = page.at(x, y);
+      if (page.ink[i] && page.grey[i] >= level - INK_CONTRAST) page.grain[i] = 1;
+    }
+  }
+}
 
 void mark_rule_runs(PageInk& page, std::size_t start, std::size_t step, int length) {
   int run = 0;
@@ -129,10 +189,11 @@ void mark_rule_sides(PageInk& page) {
   }
 }
 
-// With `rule_sides`, the ink along a rule's sides goes with it
-// (mark_rule_sides).
+// With `left_unread` (the ink a reading left unread, ink_left_unread), a
+// shade's grain is no free ink (mark_shade_grain) and the ink along a rule's
+// sides goes with it (mark_rule_sides).
 PageInk measure_page(const Image& image, std::span<const OcrWord> words,
-                     bool rule_sides = false) {
+                     bool left_unread = false) {
   PageInk page;
   page.width = image.width();
   page.height = image.height();
@@ -153,11 +214,13 @@ PageInk measure_page(const Image& image, std::span<const OcrWord> words,
   page.ink.assign(n, 0);
   page.rule.assign(n, 0);
   page.covered.assign(n, 0);
+  page.grain.assign(n, 0);
   if (n == 0) return page;
   for (std::size_t i = 0; i < n; ++i) page.ink[i] = page.grey[i] < page.threshold;
+  if (left_unread) mark_shade_grain(page);
   for (int y = 0; y < page.height; ++y) mark_rule_runs(page, page.at(0, y), 1, page.width);
   for (int x = 0; x < page.width; ++x) mark_rule_runs(page, page.at(x, 0), page.width, page.height);
-  if (rule_sides) mark_rule_sides(page);
+  if (left_unread) mark_rule_sides(page);
   for (const OcrWord& w : words) {
     const int x0 = std::max(0, static_cast<int>(std::floor(w.left)) - kWordPad);
     const int y0 = std::max(0, static_cast<int>(std::floor(w.top)) - kWordPad);

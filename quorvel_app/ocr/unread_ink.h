@@ -133,6 +133,11 @@ inline constexpr std::size_t UNREAD_MIN_CELLS = 48;
 // its rows and leaves a grey edge along them in runs too short to be taken
 // as the rule, and where paint turned to paper cut a cell's rule off, its
 // stub meets the cell's side in a corner that no rule's piece is shaped as.
+// A shade printed in a grey near the ink threshold (a header row's or a
+// total row's fill), whose scan grain dips under the threshold in specks
+// along all of it, is no ink: on it, ink is measured against the shade as
+// elsewhere against the paper, so print on it INK_CONTRAST darker than the
+// shade stays ink. A darker fill, every pixel of it ink, is a solid area.
 // Ink that touches the top or bottom edge of a box of `paint` (solid paint
 // turned to paper, half-open boxes in the image's pixels) and reaches beyond
 // it no more than SLIVER_ROWS rows goes with the paint: the tops or feet of

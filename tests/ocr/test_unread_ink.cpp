@@ -557,6 +557,90 @@ TEST(UnreadInkLeftUnread, ARulesBrokenEdgeGoesWithIt) {
   }
 }
 
+// A shaded fill from (x0, y0) to (x1, y1) about `level`, with a scan's
+// grain: each pixel up to 9 levels either way of it, at random.
+void shade(Image& image, int x0, int y0, int x1, int y1, int level) {
+  std::uint32_t seed = 12345;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      image.at(x, y) = static_cast<std::uint8_t>(level + static_cast<int>((seed >> 24) % 19) - 9);
+    }
+  }
+}
+
+// A row of `letters` bold letters (an H of 6 px strokes, 26 x 30 px, 14 px
+// apart) from (x, y) at grey `level`.
+void bold_letters_at(Image& image, int x, int y, int letters, std::uint8_t level) {
+  for (int k = 0; k < letters; ++k) {
+    const int left = x + k * 40;
+    rect(image, left, y, left + 6, y + 30, level);
+    rect(image, left + 20, y, left + 26, y + 30, level);
+    rect(image, left, y + 12, left + 26, y + 18, level);
+  }
+}
+
+// A header row shaded at the ink threshold (white paper: ink is darker than
+// 215) whose grain dips on either side of it is no text; print on it is,
+// where it is INK_CONTRAST darker than the shade, as print on paper must be
+// darker than the paper; print on the paper beside it is measured against
+// the paper.
+TEST(UnreadInkLeftUnread, AShadesGrainIsNoTextButPrintOnItIs) {
+  struct Case {
+    const char* what;
+    void (*draw)(Image&);
+    bool unread;
+  };
+  const Case cases[] = {
+      {"a shade at the threshold", [](Image& i) { shade(i, 60, 100, 840, 160, 214); }, false},
+      {"a shade just lighter", [](Image& i) { shade(i, 60, 100, 840, 160, 220); }, false},
+      {"a shade just darker", [](Image& i) { shade(i, 60, 100, 840, 160, 208); }, false},
+      {"a shade in two cells, a rule between them",
+       [](Image& i) {
+         shade(i, 60, 100, 840, 160, 214);
+         rect(i, 400, 96, 402, 164, 90);
+       },
+       false},
+      {"black print on the shade",
+       [](Image& i) {
+         shade(i, 60, 100, 840, 160, 214);
+         letters_at(i, 300, 120, 8, 30);
+       },
+       true},
+      {"grey print on the shade",
+       [](Image& i) {
+         shade(i, 60, 100, 840, 160, 214);
+         letters_at(i, 300, 120, 8, 150);
+       },
+       true},
+      {"bold grey print on the shade",
+       [](Image& i) {
+         shade(i, 60, 100, 840, 160, 214);
+         bold_letters_at(i, 200, 115, 8, 170);
+       },
+       true},
+      {"print on the paper beside the shade",
+       [](Image& i) {
+         shade(i, 60, 100, 840, 160, 214);
+         letters_at(i, 300, 200, 8, 185);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Image image = page();
+    c.draw(image);
+    EXPECT_EQ(!unread_ink::ink_left_unread(image, {}).empty(), c.unread);
+  }
+  // The print on the shade is the band, none of the shade around it.
+  Image image = page();
+  shade(image, 60, 100, 840, 160, 214);
+  letters_at(image, 300, 120, 8, 30);
+  const std::vector<InkBand> left = unread_ink::ink_left_unread(image, {});
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].box, (Box{300, 120, 300 + 7 * 20 + 14, 142}));
+}
+
 // `count` arches eight rows high and 14 wide, 20 apart from column x: the
 // tops of round glyphs, standing on row `top` + 7, or with `feet` their
 // feet, hanging from row `top`.
