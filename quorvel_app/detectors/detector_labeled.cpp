@@ -164,7 +164,13 @@ bool line_has_label(std::u32string_view line, const LabeledPattern& pattern) {
 }
 
 std::u32string_view labeled_join_continuation(std::u32string_view next_line) {
-  const std::size_t comma = next_line.find(U',');
+  std::size_t comma = next_line.find(U',');
+  // A comma between figures is a number's own ("280,00"): the value that
+  // borrows the line sees the whole number, not its head.
+  while (comma != std::u32string_view::npos && comma > 0 && comma + 1 < next_line.size() &&
+         text::is_ascii_digit(next_line[comma - 1]) && text::is_ascii_digit(next_line[comma + 1])) {
+    comma = next_line.find(U',', comma + 1);
+  }
   return comma == std::u32string_view::npos ? next_line : next_line.substr(0, comma);
 }
 

@@ -49,7 +49,8 @@ std::vector<LabeledMatch> find_labeled_in_line(std::u32string_view line,
 bool line_has_label(std::u32string_view line, const LabeledPattern& pattern);
 
 // The part of the next physical line that a wrapped value may borrow: up to,
-// not including, its first comma.
+// not including, its first comma that stands between no two figures (a
+// decimal comma, "280,00", is the number's).
 std::u32string_view labeled_join_continuation(std::u32string_view next_line);
 
 // The distinct values of `pattern` over a page text, line by line, in the

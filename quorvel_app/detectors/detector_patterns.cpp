@@ -276,12 +276,14 @@ const Regex& CASE_NUMBER_VALUE_RE() {
 // of a dotted group, with one letter after it at most («25Α», «25A» as OCR
 // reads it); figures that open a word are none («2κλινος», read «2kAtvoc»
 // or, its letter read as a sign, «2«λινος»), though a comma, a full stop or
-// a bracket may close the number against the next word.
+// a bracket may close the number against the next word. Nor are the units
+// of an amount before its decimal comma and two cents («Χανιά 280,00 €», a
+// table's town and rent read on one line).
 namespace {
 const std::string& house_number() {
   static const std::string s = [] {
     const std::string word = "(?:[^\\s\\d,.;:\u00b7)\\]/\\-\u2013]?[" + greek::letters() + "A-Za-z])";
-    return "\\d{1,4}(?!\\.?\\d)(?:[α-ωΑ-ΩA-Z](?!" + word + "))?(?!" + word + ")";
+    return "\\d{1,4}(?!\\.?\\d)(?!,\\d{2}(?!\\d))(?:[α-ωΑ-ΩA-Z](?!" + word + "))?(?!" + word + ")";
   }();
   return s;
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -358,6 +360,40 @@ bool pair_surname(std::u32string_view raw_word, const NameTargets& targets,
 
 bool has_distinctive_surname_ending(std::u32string_view raw_word) {
   return has_surname_ending(normalize_word(clean_word(raw_word)));
+}
+
+bool neuter_town_word(std::u32string_view town) {
+  const std::u32string word = clean_word(town);
+  if (text::split(word).size() != 1 || has_distinctive_surname_ending(word) ||
+      !known_town(word)) {
+    return false;
+  }
+  const std::u32string key = normalize_word(word);
+  return !key.empty() && (key.back() == U'ι' || key.back() == U'ο');
+}
+
+bool neuter_town_as_read(std::u32string_view word) {
+  const std::u32string clean = clean_word(word);
+  if (neuter_town_word(clean)) return true;
+  if (!text::is_upper(clean) || !has_greek_char(clean)) return false;
+  std::vector<std::size_t> alphas;
+  for (std::size_t k = 0; k < clean.size(); ++k) {
+    if (clean[k] == U'Α') alphas.push_back(k);
+  }
+  if (alphas.empty() || alphas.size() > 4) return false;
+  // Every reading of the Α's as Α, Δ or Λ but the word as it stands.
+  std::size_t readings = 1;
+  for (std::size_t k = 0; k < alphas.size(); ++k) readings *= 3;
+  for (std::size_t r = 1; r < readings; ++r) {
+    std::u32string reading = clean;
+    std::size_t code = r;
+    for (const std::size_t at : alphas) {
+      reading[at] = std::u32string_view(U"ΑΔΛ")[code % 3];
+      code /= 3;
+    }
+    if (neuter_town_word(reading)) return true;
+  }
+  return false;
 }
 
 std::optional<std::pair<std::u32string, std::u32string>> glued_name_parts(
@@ -916,6 +952,128 @@ bool month_in_date(std::span<const std::u32string> w, std::size_t k) {
 
 namespace {
 
+// The days of the week in the forms a date or a timetable spells them,
+// folded, with the number of each day (Sunday 0): "Παρασκευή" and "Κυριακή"
+// are given names' forms too.
+const std::map<std::u32string, unsigned>& weekday_words() {
+  static const std::map<std::u32string, unsigned> days = [] {
+    const std::pair<std::u32string_view, unsigned> written[] = {
+        {U"Κυριακή", 0},   {U"Κυριακής", 0},   {U"Δευτέρα", 1},   {U"Δευτέρας", 1},
+        {U"Τρίτη", 2},     {U"Τρίτης", 2},     {U"Τετάρτη", 3},   {U"Τετάρτης", 3},
+        {U"Πέμπτη", 4},    {U"Πέμπτης", 4},    {U"Παρασκευή", 5}, {U"Παρασκευής", 5},
+        {U"Σάββατο", 6},   {U"Σαββάτου", 6}};
+    std::map<std::u32string, unsigned> out;
+    for (const auto& [form, day] : written) out.emplace(normalize_word(form), day);
+    return out;
+  }();
+  return days;
+}
+
+std::optional<unsigned> weekday_at(std::span<const std::u32string> w, std::ptrdiff_t k) {
+  if (k < 0 || static_cast<std::size_t>(k) >= w.size()) return std::nullopt;
+  const auto it = weekday_words().find(normalize_word(clean_word(w[static_cast<std::size_t>(k)])));
+  if (it == weekday_words().end()) return std::nullopt;
+  return it->second;
+}
+
+// The figures of `s` from `at` on, as a number of one to `most` figures;
+// `at` moves past them.
+std::optional<int> figures(std::u32string_view s, std::size_t& at, std::size_t most) {
+  const std::size_t from = at;
+  int value = 0;
+  while (at < s.size() && text::is_ascii_digit(s[at]) && at - from < most) {
+    value = value * 10 + static_cast<int>(s[at] - U'0');
+    ++at;
+  }
+  if (at == from || (at < s.size() && text::is_ascii_digit(s[at]))) return std::nullopt;
+  return value;
+}
+
+// The weekday (Sunday 0) of a day of the calendar, none for no such day.
+std::optional<unsigned> weekday_of(int year, int month, int day) {
+  const std::chrono::year_month_day date{std::chrono::year{year},
+                                         std::chrono::month{static_cast<unsigned>(month)},
+                                         std::chrono::day{static_cast<unsigned>(day)}};
+  if (!date.ok()) return std::nullopt;
+  return std::chrono::weekday{std::chrono::sys_days{date}}.c_encoding();
+}
+
+// A year of two or four figures as a date writes it.
+int full_year(int year, std::size_t digits) { return digits == 2 ? 2000 + year : year; }
+
+}  // namespace
+
+bool weekday_in_date(std::span<const std::u32string> w, std::size_t k) {
+  const auto at = static_cast<std::ptrdiff_t>(k);
+  const std::optional<unsigned> day = weekday_at(w, at);
+  if (!day) return false;
+  const auto word = [&](std::ptrdiff_t j) {
+    return j >= 0 && static_cast<std::size_t>(j) < w.size()
+               ? normalize_word(clean_word(w[static_cast<std::size_t>(j)]))
+               : std::u32string();
+  };
+  const auto link = [&](std::ptrdiff_t j) {
+    if (j < 0 || static_cast<std::size_t>(j) >= w.size()) return false;
+    const std::u32string_view c = text::strip(w[static_cast<std::size_t>(j)]);
+    if (c == U"-" || c == U"–" || c == U"—" || c == U"/" || c == U"&") return true;
+    const std::u32string n = word(j);
+    return n == U"εως" || n == U"ως" || n == U"μεχρι" || n == U"και" || n == U"η";
+  };
+  // Days of a span or a list ("Δευτέρα έως Παρασκευή", "Τρίτη, Παρασκευή"),
+  // the other day one that is no given name as well: "Κυριακή και Παρασκευή"
+  // may be two sisters.
+  const auto plain_day = [&](std::ptrdiff_t j) {
+    const std::optional<unsigned> other = weekday_at(w, j);
+    return other && *other != 0 && *other != 5;
+  };
+  if (plain_day(at - 1) || plain_day(at + 1)) return true;
+  if ((link(at - 1) && plain_day(at - 2)) || (link(at + 1) && plain_day(at + 2))) return true;
+  // "ημέρα Παρασκευή", "ημέρας Κυριακής".
+  if (const std::u32string noun = word(at - 1); noun == U"ημερα" || noun == U"ημερας") return true;
+  // A date or an hour after it. A capitalised word before it may be the
+  // given name's surname ("Γκουντάρα Παρασκευή 12/05/1980"): only a day
+  // after a clause's end, a small word or nothing stands so.
+  if (at + 1 >= static_cast<std::ptrdiff_t>(w.size())) return false;
+  if (at > 0) {
+    const std::u32string& before = w[static_cast<std::size_t>(at - 1)];
+    const std::u32string c = clean_word(before);
+    if (!ends_clause(before) && first_is_upper(c) && has_greek_char(c)) return false;
+  }
+  if (ends_clause(w[k])) return false;
+  const std::u32string_view next = text::strip(w[k + 1], U",.;)");
+  std::size_t p = 0;
+  const std::optional<int> first = figures(next, p, 2);
+  if (!first || p >= next.size()) {
+    // A day of a month spelt out: "Κυριακή 3 Νοεμβρίου 2025".
+    std::u32string d = clean_word(w[k + 1]);
+    if (d.ends_with(U"ης")) d.resize(d.size() - 2);
+    std::size_t q = 0;
+    const std::optional<int> number = figures(d, q, 2);
+    return number && q == d.size() && *number >= 1 && *number <= 31 && month_word(w, at + 2);
+  }
+  const char32_t sep = next[p];
+  if (sep == U':' || (sep == U'.' && next.size() == p + 3)) {
+    // An hour: "08:00", "8.30".
+    ++p;
+    const std::optional<int> minutes = figures(next, p, 2);
+    return minutes && p == next.size() && *first <= 24 && *minutes < 60;
+  }
+  if (sep != U'/' && sep != U'.' && sep != U'-') return false;
+  ++p;
+  const std::optional<int> month = figures(next, p, 2);
+  if (!month || *month < 1 || *month > 12 || *first < 1 || *first > 31) return false;
+  if (p == next.size()) return true;  // "Παρασκευή 12/05"
+  if (next[p] != sep) return false;
+  ++p;
+  const std::size_t year_from = p;
+  const std::optional<int> year = figures(next, p, 4);
+  if (!year || p != next.size() || (p - year_from != 2 && p - year_from != 4)) return false;
+  // A date with its year: the day must be that date's.
+  return weekday_of(full_year(*year, p - year_from), *month, *first) == *day;
+}
+
+namespace {
+
 // One name a rule found: its words in order with the text each is reported
 // with, and the words (first, last) whose role context it takes. The
 // role-or-initial rule pairs an initial and a surname that are no single
@@ -957,9 +1115,10 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
   const auto initial = [&](std::size_t k) { return NameMatch::Part{k, words.shown[k]}; };
   std::vector<NameMatch> out;
   // A month of a date is no given name, nor a name's part beside one.
-  if (month_in_date(w, i)) return out;
-  const bool month_before = i > 0 && month_in_date(w, i - 1);
-  const bool month_after = i + 1 < n && month_in_date(w, i + 1);
+  // Nor is a day of the week beside a date, an hour or another day.
+  if (month_in_date(w, i) || weekday_in_date(w, i)) return out;
+  const bool month_before = i > 0 && (month_in_date(w, i - 1) || weekday_in_date(w, i - 1));
+  const bool month_after = i + 1 < n && (month_in_date(w, i + 1) || weekday_in_date(w, i + 1));
 
   // R1: a surname after a role word or an initial.
   if (i + 1 < n && context_surname(w[i], w[i + 1], targets) &&
@@ -1138,6 +1297,13 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
       return p.word > 0 && branch_words().count(normalize_word(clean_word(w[p.word - 1]))) &&
              known_town(clean_word(w[p.word]));
     });
+  });
+  // A town in a neuter form is no part of a person's name ("ΦΑΡΜΑΚΕΙΟ
+  // ΝΙΚΟΛΑΟΥ ΚΟΡΔΕΛΙΟ", a shop and its place on a card's statement), also
+  // as OCR reads its capitals ("ΚΟΡΑΕΑΙΟ").
+  std::erase_if(out, [&](const NameMatch& match) {
+    return std::any_of(match.parts.begin(), match.parts.end(),
+                       [&](const NameMatch::Part& p) { return neuter_town_as_read(w[p.word]); });
   });
   // A company's name ends in its legal form ("ΑΣΠΙΣ ΖΩΗΣ ΑΣΦΑΛΙΣΤΙΚΗ
   // Α.Ε."): no match that the form follows within two words is a person's.

@@ -134,6 +134,18 @@ bool pair_surname(std::u32string_view raw_word, const NameTargets& targets,
 // (-όπουλος, -ίδης, -άκης and their forms).
 bool has_distinctive_surname_ending(std::u32string_view raw_word);
 
+// A town's name in a neuter form, one word ending in -ι or -ο as folded
+// ("Μαρούσι", "Ηράκλειο", "ΚΟΡΔΕΛΙΟ"): no Greek given name or surname in the
+// nominative ends so, while a town in -ας, -ος, -ου or -α may be a person's
+// ("Παλαμάς", "Ζωγράφου"). One with a surname's ending ("Μαρκόπουλο") may
+// be that surname's accusative.
+bool neuter_town_word(std::u32string_view town);
+
+// The word is a town in a neuter form (neuter_town_word) as it stands or, in
+// Greek capitals, with some of its Α's read as the Δ or Λ that OCR reads so
+// ("ΚΟΡΑΕΑΙΟ" for "ΚΟΡΔΕΛΙΟ"; four Α's at most).
+bool neuter_town_as_read(std::u32string_view word);
+
 // A word OCR ran together from a surname and a given name in one case, the
 // given name after the surname or before it ("ΤΣΑΚΙΡΗΑΓΓΕΛΙΚΗ"): the two
 // parts in the order they stand, when a cut of the cleaned word leaves a
@@ -210,6 +222,15 @@ std::optional<std::string> heuristic_context(std::span<const std::u32string> wor
 // row of a table by months opens ("Ιούλιος 1.692,40"). No name rule takes
 // such a word for a given name, though its form is one's.
 bool month_in_date(std::span<const std::u32string> words, std::size_t k);
+
+// Word k of a run of words is a day of the week as a date or a timetable
+// names it: beside another day, "έως", a dash or "και" between them
+// ("Δευτέρα έως Παρασκευή"), after "ημέρα", or before a date or an hour
+// ("Παρασκευή 12/05", "Κυριακή 3 Νοεμβρίου", "Παρασκευή 08:00") with no
+// capitalised word right before it that may be a surname. A date that
+// gives its year is that day's only when the calendar says so. No name
+// rule takes such a word for a given name ("Παρασκευή", "Κυριακή").
+bool weekday_in_date(std::span<const std::u32string> words, std::size_t k);
 
 // A company's legal form of one to three words ("Α.Ε.", "ΜΟΝΟΠΡΟΣΩΠΗ
 // Ι.Κ.Ε.") opens one, two or three words after word `last`, no clause

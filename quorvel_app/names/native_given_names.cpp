@@ -11,6 +11,7 @@
 #include "lexicons/context_lexicon.h"
 #include "lexicons/lexicons.h"
 #include "lexicons/ner_detect.h"
+#include "lexicons/towns.h"
 #include "names/first_name_detect.h"
 #include "records/finding_sources.h"
 
@@ -109,7 +110,8 @@ bool month_beside(const Page& context, std::size_t i, int step) {
   return dash && month(2 * step);
 }
 
-// Token i, a known given name, is a date's month or a place's name by the
+// Token i, a known given name, is a day of the week (weekday_in_date), a
+// word of a town's name of two words, a date's month or a place's name by the
 // words beside it on its row: a month with a day number before it, a year or
 // an amount after it ("14 Ιουλίου 2025", "Ιούλιος 1.692,40") or another month
 // beside it ("Ιουλίου - Δεκεμβρίου 2025"), a town after a postcode ("105 62 Αθήνα",
@@ -117,6 +119,29 @@ bool month_beside(const Page& context, std::size_t i, int step) {
 bool month_or_town(const Page& context, std::size_t i) {
   const std::u32string before = beside(context, i, -1);
   const std::u32string after = beside(context, i, 1);
+  // A day of the week by a date, an hour or another day ("Δευτέρα έως
+  // Παρασκευή 08:00", "Παρασκευή 12/05"): the words of its row as they
+  // stand, two before it and three after it at most.
+  {
+    std::vector<std::u32string> row;
+    std::size_t at = 0;
+    for (int step = -2; step <= 3; ++step) {
+      const std::ptrdiff_t j = sd(i) + step;
+      if (j < 0 || j >= sd(context.size())) continue;
+      const Token& other = context.token(static_cast<std::size_t>(j));
+      if (other.row != context.token(i).row || other.block != context.token(i).block) continue;
+      if (step == 0) at = row.size();
+      row.push_back(other.text);
+    }
+    if (weekday_in_date(row, at)) return true;
+  }
+  // A word of a town's name of two words ("563 34 ΕΛΕΥΘΕΡΙΟ ΚΟΡΔΕΛΙΟ",
+  // "Άγιος Νικόλαος"): the place.
+  const std::u32string self = person_context::clean(context.token(i).text);
+  if ((!before.empty() && known_town(before + U" " + self)) ||
+      (!after.empty() && known_town(self + U" " + after))) {
+    return true;
+  }
   if (MONTHS().count(context.key(i))) {
     const std::vector<std::u32string> row = {person_context::clean(context.token(i).text), after};
     if (month_in_date(row, 0)) return true;

@@ -741,17 +741,6 @@ void clear_kept_occurrences(nlohmann::ordered_json& block, const ResidualScanRes
 
 namespace {
 
-// A town's name in a neuter form, one word ending in -ι or -ο as folded
-// ("Μαρούσι", "Ηράκλειο"): no Greek given name or surname ends so, while a
-// town in -ας, -ος, -ου or -α may be a person's ("Παλαμάς", "Ζωγράφου").
-// One with a surname's ending ("Μαρκόπουλο") may be that surname's
-// accusative.
-bool neuter_town_word(std::u32string_view town) {
-  if (text::split(town).size() != 1 || has_distinctive_surname_ending(town)) return false;
-  const std::u32string key = fold(town);
-  return !key.empty() && (key.back() == U'ι' || key.back() == U'ο');
-}
-
 // The hit, read as an address or as a known value, is a known town without
 // the signs around it ("Χανιά," before a date), and holds no figure. A tax
 // office read as one ("ΧΑΛΑΝΔΡΙΟΥ" after "Δ.Ο.Υ.") is a value of its own.

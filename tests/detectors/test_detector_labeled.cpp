@@ -134,8 +134,24 @@ TEST(LineHasLabel, PostcodeKeywords) {
 TEST(LabeledJoinContinuation, UpToTheFirstComma) {
   EXPECT_EQ(labeled_join_continuation(U"123456, AMKA"), U"123456");
   EXPECT_EQ(labeled_join_continuation(U"12. 3"), U"12. 3");
+  EXPECT_EQ(labeled_join_continuation(U"Χανιά 280,00 €, Σούδα"), U"Χανιά 280,00 €");
   EXPECT_EQ(labeled_join_continuation(U", x"), U"");
   EXPECT_EQ(labeled_join_continuation(U""), U"");
+}
+
+// A table's heading row holds the address label; the row under it is
+// borrowed whole: a town and the amount after it are no street and number,
+// its cells apart or read as one run.
+TEST(FindLabeled, TownAndAmountUnderTheAddressHeadingAreNoStreet) {
+  const std::string heading = "Α/Α\tΕπώνυμο\tΌνομα\tΑΦΜ\tΔιεύθυνση\tΤ.Κ.\tΠόλη\tΜίσθωμα\n";
+  for (const char* row : {"1\tΚαραβασίλης\tΜηνάς\t944900619\tΧατζημιχάλη Γιαννάρη 14\t731 "
+                          "35\tΧανιά\t280,00 €\n",
+                          "1 Καραβασίλης Μηνάς 944900619 Χατζημιχάλη Γιαννάρη 14 731 35 Χανιά "
+                          "1.280,00 €\n"}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(utf8(find_labeled(u32(heading + row), DIR_ADDRESS_PATTERN())),
+              (Strings{"Χατζημιχάλη Γιαννάρη 14"}));
+  }
 }
 
 TEST(FindLabeled, WrappedValuesAndDistinctResults) {

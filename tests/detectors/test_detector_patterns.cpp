@@ -146,6 +146,9 @@ TEST(DetectorPatterns, FindTheirValues) {
       {P(DIR_ADDRESS_VALUE_RE), "Ερμού 12B, Αθήνα", "Ερμού 12B", 0},
       {P(DIR_ADDRESS_VALUE_RE), "Ερμού 12,Αθήνα", "Ερμού 12", 0},
       {P(DIR_ADDRESS_VALUE_RE), "(Ερμού 12)Αθήνα", "Ερμού 12", 1},
+      // An amount's units before its cents are no house number.
+      {P(DIR_ADDRESS_VALUE_RE), "Χανιά 280,00 € Ερμού 12", "Ερμού 12", 15},
+      {P(DIR_ADDRESS_VALUE_RE), "Ερμού 12,104 31 Αθήνα", "Ερμού 12", 0},
       {P(ADDRESS_VALUE_RE), "οδός Ερμού 12β·", "οδός Ερμού 12β", 0},
       {P(RESIDENCE_VALUE_RE), "Κατοίκου Νέας Σμύρνης Αττικής", "Κατοίκου Νέας Σμύρνης", 0},
       {P(RESIDENCE_VALUE_RE), "κάτοικος, κατοίκου Αθηνών", "κατοίκου Αθηνών", 10},
@@ -210,6 +213,9 @@ TEST(DetectorPatterns, RejectOtherShapes) {
       {P(REGISTRY_NUMBER_RE), "ΑΜ 123"},
       {P(REGISTRY_NUMBER_RE), "ΑΜΚΑ 12345678901"},
       {P(REGISTRY_NUMBER_RE), "ΑΡΙΘΜΟΥ ΜΗΤΡΩΟΥ 12345"},  // case folding keeps accents
+      {P(DIR_ADDRESS_VALUE_RE), "Χανιά 280,00 €"},  // a town and a rent
+      {P(DIR_ADDRESS_VALUE_RE), "Πάτρα 1.280,50"},
+      {P(ADDRESS_VALUE_RE), "οδός Ερμού 280,50"},
       {P(NINE_DIGITS_RE), "1234567890"},
       {P(ELEVEN_DIGITS_RE), "123456789012"},
       {P(FIVE_DIGITS_RE), "123456"},

@@ -374,6 +374,14 @@ TEST_F(FirstNameDetect, NativeRules) {
       {"a month and its year", "Μισθοδοσία Ιουλίου 2025", {}, {}},
       {"a month after its day", "Αθήνα, 14 Ιουλίου", {}, {}},
       {"a month opening a row of amounts", "Αύγουστος 1.480,00 -205,28 1.186,51", {}, {}},
+      // Nor is a day of the week beside a date, an hour or another day.
+      {"a day of a timetable", "Δευτέρα - Παρασκευή Παπαδάκη", {}, {}},
+      {"a day of a list", "Τρίτη, Παρασκευή Παπαδάκη", {}, {}},
+      {"a day after ημέρα", "σήμερα, ημέρα Κυριακή Παπαδάκη", {}, {}},
+      {"a day's form as a given name", "Η Παρασκευή Παπαδάκη υπέγραψε",
+       {{"Παρασκευή Παπαδάκη", false}}, {{"Παρασκευή Παπαδάκη", 2, 20}}},
+      {"a town after a given name's genitive", "ΦΑΡΜΑΚΕΙΟ ΝΙΚΟΛΑΟΥ ΚΟΡΔΕΛΙΟ +23,64", {}, {}},
+      {"a town's name of two words", "563 34 ΕΛΕΥΘΕΡΙΟ ΚΟΡΔΕΛΙΟ", {}, {}},
       {"a month's form as a given name", "Ο Ιούλιος Παπαδόπουλος υπέγραψε",
        {{"Ιούλιος Παπαδόπουλος", false}}, {{"Ιούλιος Παπαδόπουλος", 2, 22}}},
       {"R3b a given name's genitive as the surname",
@@ -1058,6 +1066,13 @@ TEST_F(FirstNameDetect, OcrWordsOfARoleRelationOrShopAreNoName) {
       {"a shop's name before its town's cell", {"ΚΑΤΑΣΤΗΜΑ ΕΝΔΥΣΗΣ ΜΥΡΤΩ | ΑΘΗΝΑ"}, {}},
       {"a person's name before a town's cell", {"ΠΑΠΑΔΟΠΟΥΛΟΥ ΜΑΡΙΑ | ΑΘΗΝΑ"},
        {"ΠΑΠΑΔΟΠΟΥΛΟΥ", "ΜΑΡΙΑ"}},
+      // A town in a neuter form is no part of a name, also as OCR reads the
+      // Δ and Λ of its capitals.
+      {"a shop and its place", {"ΦΑΡΜΑΚΕΙΟ ΝΙΚΟΛΑΟΥ ΚΟΡΔΕΛΙΟ | +23,64"}, {}},
+      {"a shop and its place read with Α's", {"ΦΑΡΜΑΚΕΙΟ ΝΙΚΟΛΑΟΥ ΚΟΡΑΕΑΙΟ | +23,64"}, {}},
+      {"a town's name of two words", {"563 34 ΕΛΕΥΘΕΡΙΟ ΚΟΡΑΕΑΙΟ"}, {}},
+      {"a surname read with Α's that is no town", {"ΝΙΚΟΛΑΟΣ ΚΑΡΑΝΙΚΟΑΑΣ"},
+       {"ΝΙΚΟΛΑΟΣ", "ΚΑΡΑΝΙΚΟΑΑΣ"}},
   };
   for (const Case& c : cases) {
     std::vector<OcrWord> words;
