@@ -31,11 +31,14 @@ const Regex& numbering_re() {
 // A colon-type separator (colon, equals sign, fullwidth colon, semicolon,
 // fullwidth semicolon, Greek question mark), which takes no white space, or
 // one dash (hyphen-minus, hyphen, non-breaking hyphen, figure dash, en dash,
-// em dash, minus sign) with the white space on both sides.
+// em dash, minus sign) with the white space on both sides, or a dotted
+// leader (three full stops or more, or ellipses) with the white space on
+// both sides, as a word processor fills a tab up to the value's stop
+// ("Όνομα .......... ΦΙΛΙΠΠΟΣ").
 const Regex& label_separator_re() {
   static const Regex re(
       "[:=\\x{ff1a};\\x{ff1b}\\x{37e}]|\\s*[-\\x{2010}\\x{2011}\\x{2012}\\x{2013}\\x{2014}\\x{2212}"
-      "]\\s*");
+      "]\\s*|\\s*(?:\\.{3,}|\\x{2026})[.\\x{2026}]*\\s*");
   return re;
 }
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <new>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <unicode/uchar.h>
@@ -692,6 +694,31 @@ bool label_meets_value(char32_t before, char32_t last, char32_t first) {
   return last == U'.' && text::is_digit(first);
 }
 
+// The text-showing calls that draw a dotted leader and nothing else: three
+// full stops or ellipses or more, as a word processor fills a tab up to its
+// stop between a label and its value ("Όνομα", then "........", then
+// "ΦΙΛΙΠΠΟΣ", each drawn against the next). A leader is no part of either
+// word beside it.
+std::unordered_set<int> leader_calls(const std::vector<RawChar>& raw) {
+  constexpr int kLeastLeaderDots = 3;
+  std::unordered_map<int, int> dots;  // per call: its dots, or -1 for another character
+  for (const RawChar& r : raw) {
+    const char32_t u = clean_code_point(r.ucs);
+    int& n = dots[r.text_object];
+    if (n < 0) continue;
+    if (u == U'.' || u == U'\u2026') {
+      ++n;
+    } else if (!is_space_like(u)) {
+      n = -1;
+    }
+  }
+  std::unordered_set<int> out;
+  for (const auto& [call, n] : dots) {
+    if (n >= kLeastLeaderDots) out.insert(call);
+  }
+  return out;
+}
+
 // Whether `next`, drawn by another text-showing call than `prev`, lies
 // beyond a clipping path `prev` was drawn under, its centre outside the
 // clip's box: a spreadsheet clips a cell's text at the cell's edge where the
@@ -715,7 +742,8 @@ bool clipped_apart(const RawChar& prev, const RawChar& next, const Collector& c)
 // The characters of the page with the characters the text page generates: a
 // space where a gap of more than a fifth of an em separates two words on one
 // baseline, or where two cells' texts touch (a cell's edge: clipped_apart),
-// CR LF where the next glyph starts a new line.
+// a glued one where a label's end meets its value's start or a dotted leader
+// meets a word (leader_calls), CR LF where the next glyph starts a new line.
 std::vector<TextChar> with_generated(const std::vector<RawChar>& raw, const Collector& c) {
   constexpr double kSpaceGap = 0.2;   // ems
   constexpr double kLineShift = 0.5;  // ems off the previous baseline
@@ -723,6 +751,7 @@ std::vector<TextChar> with_generated(const std::vector<RawChar>& raw, const Coll
   out.reserve(raw.size() + raw.size() / 4);
   const RawChar* prev = nullptr;
   char32_t before_prev = 0;  // the character drawn before `prev`
+  const std::unordered_set<int> leaders = leader_calls(raw);
   for (const RawChar& r : raw) {
     if (prev != nullptr && r.matrix.e == prev->matrix.e && r.matrix.f == prev->matrix.f &&
         r.advance == 0) {
@@ -759,7 +788,9 @@ std::vector<TextChar> with_generated(const std::vector<RawChar>& raw, const Coll
           edge.glued = true;
           out.push_back(edge);
         } else if (r.text_object != prev->text_object && gap > -kGluedOverlap * em_here &&
-                   label_meets_value(before_prev, pu, cu)) {
+                   (label_meets_value(before_prev, pu, cu) ||
+                    (leaders.contains(prev->text_object) && text::is_alnum(cu)) ||
+                    (leaders.contains(r.text_object) && text::is_alnum(pu)))) {
           TextChar space = generated_char(U' ');
           space.glued = true;
           out.push_back(space);

@@ -588,6 +588,46 @@ const std::vector<KnownMiss> kC13CalcClinicStaffScanned = {
     {"Χορμόβα Ναταλία", "on the scan the surname of a full name surname first is read short "
                         "(\"Χοργο\", its last letter a word of its own): painted, but no "
                         "finding holds the full name"}};
+// What the c15_ documents still leave unlisted or readable, with why.
+const std::vector<KnownMiss> kC15CalcAccountantClientsScanned = {
+    {"6987 035 621", "on the scan a client's mobile in its cell of the telephone column is not "
+                     "listed; the verification reads it in the copy and fails the copy"},
+    {"jtzimourtas@gmail.com", "on the scan the last row's e-mail is read with the cell's rule "
+                              "before it as a sign (\"_jtzimourtas@...\"): its cell is painted, "
+                              "but no finding lists the address"}};
+constexpr const char* kC15OwnerReadInLatin =
+    "on the scan a name of the owners' or occupants' column in a geometric sans face is read in "
+    "Latin look-alikes (\"KaAAlortn\", \"Navayiwtne\") or with a letter wrong (\"Πσιμπούκης\"), "
+    "or not at all: the name is not listed whole, and some of its cells are left readable";
+const std::vector<KnownMiss> kC15CalcHeatingSharesScanned = {
+    {"Καλλιόπη Αναγνωστοπούλου", kC15OwnerReadInLatin},
+    {"Ρεντζή Νεφέλη", kC15OwnerReadInLatin},
+    {"Νικηφόρος Πανουτσάκος", kC15OwnerReadInLatin},
+    {"Τσιμπούκης Ορέστης", kC15OwnerReadInLatin},
+    {"Παναγιώτης Ντόκος", kC15OwnerReadInLatin},
+    {"Ζαχαροπούλου Ραλλού", kC15OwnerReadInLatin},
+    {"Θεόδωρος Καλαμαράς", "on the scan the administrator's name in the owners' column is painted "
+                           "only in part; listed, but left readable"},
+    {"3.955,20 €", "on the scan the invoice's total on the line under the title is listed where the "
+                   "totals row shows it, but left unpainted on that line; the verification fails "
+                   "the copy"},
+    {"1.186,56 €", "on the scan the fixed part on the line under the title is listed where the "
+                   "totals row shows it, but left unpainted on that line; the verification fails "
+                   "the copy"}};
+constexpr const char* kC15LeaderReadAsLetters =
+    "on the scan the dotted leader between a label and its value is read as letters "
+    "(\"Όνομα, τετοιο ενεέλοος ΦΙΛΙΠΠΟΣ\"), so no label stands before the value and it is not "
+    "listed; the verification reads it in the copy and fails the copy";
+const std::vector<KnownMiss> kC15FodtAttendanceCertificateScanned = {
+    {"ΦΙΛΙΠΠΟΣ", kC15LeaderReadAsLetters}, {"14071208533", kC15LeaderReadAsLetters}};
+const std::vector<KnownMiss> kC15FodtEfkaReferralScanned = {
+    {"k.stefanidou.iatreio@gmail.com",
+     "on the scan the e-mail in the doctor's grey head of small type is not read as an address: "
+     "neither listed nor painted"}};
+constexpr const char* kC15FodtEfkaReferralScannedPass =
+    "the verification's read of the copy does not read the grey e-mail as an address either, and "
+    "passes the copy";
+
 // What the company's current account still leaves, with why.
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
@@ -893,7 +933,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"c14_rl_transfer_confirmation_outlined.pdf", true, {},
                                "c14_rl_transfer_confirmation.pdf", true, {}, nullptr, true},
                       Document{"c14_wp_eshop_invoice.pdf", true, {}, nullptr, false, {}, nullptr, true},
-                      Document{"c14_wp_earnings_certificate.pdf", true, {}, nullptr, false, {}, nullptr, true}),
+                      Document{"c14_wp_earnings_certificate.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      // An accountant's list of clients saved as a workbook and a block
+                      // of flats' shares of a heating-oil delivery saved as an .ods file
+                      // from a spreadsheet, a tenant's letter ending his lease and a
+                      // family doctor's referral of four bordered columns saved as Word
+                      // documents, and a school's certificate of attendance with dotted
+                      // leaders saved as an .odt file.
+                      Document{"c15_calc_accountant_clients.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c15_calc_heating_shares.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c15_fodt_lease_termination.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c15_fodt_attendance_certificate.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c15_fodt_efka_referral.pdf", true, {}, nullptr, false, {}, nullptr, true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -1350,7 +1401,18 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c14_wp_eshop_invoice_scanned.pdf", true, {}, "c14_wp_eshop_invoice.pdf", true, {}, nullptr,
                           true},
                  Document{"c14_wp_earnings_certificate_scanned.pdf", true, {}, "c14_wp_earnings_certificate.pdf", true,
-                          {}, nullptr, true}),
+                          {}, nullptr, true},
+                 // The c15_ documents' scans.
+                 Document{"c15_calc_accountant_clients_scanned.pdf", true, kC15CalcAccountantClientsScanned,
+                          "c15_calc_accountant_clients.pdf", true, {}, nullptr, true},
+                 Document{"c15_calc_heating_shares_scanned.pdf", true, kC15CalcHeatingSharesScanned,
+                          "c15_calc_heating_shares.pdf", true, {}, nullptr, true},
+                 Document{"c15_fodt_lease_termination_scanned.pdf", true, {}, "c15_fodt_lease_termination.pdf", true,
+                          {}, nullptr, true},
+                 Document{"c15_fodt_attendance_certificate_scanned.pdf", true, kC15FodtAttendanceCertificateScanned,
+                          "c15_fodt_attendance_certificate.pdf", true, {}, nullptr, true},
+                 Document{"c15_fodt_efka_referral_scanned.pdf", true, kC15FodtEfkaReferralScanned,
+                          "c15_fodt_efka_referral.pdf", true, {}, kC15FodtEfkaReferralScannedPass, true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;

@@ -642,6 +642,12 @@ TEST_F(PackagedLexicon, LabelsOfTheFormsNameTheirField) {
       {"Kapta: 4532 0151 1283 0366", "payment_card", 6},  // OCR's Latin look-alikes
       {"Πιστωτική Κάρτα 4532-0151-1283-0366", "payment_card", 16},
       {"Κάρτα Ανεργίας: 1234567", "unemployment_card", 15},
+      // A dotted leader up to the value's tab stop, blanks around it or
+      // none, its dots full stops or ellipses.
+      {"Όνομα .......... ΦΙΛΙΠΠΟΣ", "given_name", 17},
+      {"Όνομα μητέρας..........ΣΤΑΜΑΤΙΑ", "mother_name", 23},
+      {"Επώνυμο\u2026\u2026 ΚΟΥΤΣΟΓΙΑΝΝΗΣ", "surname", 10},
+      {"ΑΜΚΑ...14071208533", "amka", 7},
       // A heading that opens with a label word is no field, and a given
       // name that is also a word of the forms is no label.
       {"Πληροφορίες Επικοινωνίας", nullptr, 0},

@@ -583,6 +583,53 @@ TEST(PdfEngineText, ValueDrawnAgainstItsLabelIsAWordOfItsOwn) {
   }
 }
 
+// A label, a dotted leader and a value, each drawn by its own call against
+// the one before, as a word processor fills a tab up to its stop: the three
+// read as words apart with glued spaces between, and the value's box takes
+// in the leader and the label glued to it. Two dots, or dots with a letter
+// in their call, are no leader and the calls stay one word.
+TEST(PdfEngineText, DottedLeaderBetweenLabelAndValueIsAWordOfItsOwn) {
+  TempDir dir;
+  struct Case {
+    const char* label;
+    const char* leader;
+    const char* value;
+    const char* text;  // the text page's text
+    bool apart;        // the value a whole word of its own
+  };
+  const Case cases[] = {
+      {"Όνομα", "..........", "ΦΙΛΙΠΠΟΣ", "Όνομα .......... ΦΙΛΙΠΠΟΣ", true},
+      {"ΑΜΚΑ", "......", "14071208533", "ΑΜΚΑ ...... 14071208533", true},
+      {"γέννησης", "....", "14-07-2012", "γέννησης .... 14-07-2012", true},
+      {"Σύνολο", "..", "ΠΟΣΟ", "Σύνολο..ΠΟΣΟ", false},
+      {"Όνομα", "...Α", "ΒΓ", "Όνομα...ΑΒΓ", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const double leader_at = advance_end(dir, c.label);
+    const double value_at = leader_at + (advance_end(dir, c.leader) - 72);
+    fixtures::FixtureDoc fx;
+    fixtures::PageSpec layout;
+    layout.content = fx.text(72, 700, 12, c.label) + fx.text(leader_at, 700, 12, c.leader) +
+                     fx.text(value_at, 700, 12, c.value);
+    fx.add_page(layout);
+    fx.save(dir / "leader.pdf");
+    const TextPage tp = Document::open(dir / "leader.pdf").load_page(0).text_page();
+    EXPECT_EQ(text::to_utf8(tp.text()), c.text);
+    if (!c.apart) {
+      for (int i = 0; i < tp.count(); ++i) EXPECT_FALSE(tp.at(i).glued);
+      continue;
+    }
+    const TextPage::Match m = first_match(tp, c.value);
+    ASSERT_GT(m.start, 0);
+    EXPECT_TRUE(tp.at(m.start - 1).glued);
+    EXPECT_TRUE(tp.at(m.start - 1).generated);
+    const TextPage::Match word = tp.with_glued_words(m);
+    EXPECT_EQ(word.start, 0);
+    EXPECT_EQ(word.count, tp.count());
+  }
+}
+
 // A cell's text clipped at the cell's edge, then the next cell's text drawn
 // from that edge over the clipped glyph's advance: the two cells' words read
 // apart, a glued space that stands for the cell's edge between them; without
