@@ -157,7 +157,7 @@ c.drawString(LEFT, y, "Ο λογαριασμός εξοφλείται με πά�
 plant("IBAN", account, "a sentence in small type after \"από τον λογαριασμό\", before a full stop")
 c.drawString(LEFT, y - 13, "Κωδικός ηλεκτρονικής πληρωμής: RF71 0004 1127 4598 6027")
 c.setFont("Sans", 7)
-c.drawString(LEFT, 50, "Εκδόθηκε 20/10/2025 · Βλάβες ΔΕΔΔΗΕ 11500 · Εξυπηρέτηση πελατών info@foteini-energeia.gr")
+c.drawString(LEFT, 50, "Εκδόθηκε 20/10/2025 · Βλάβες ΔΕΔΔΗΕ 11888 · Εξυπηρέτηση πελατών info@foteini-energeia.gr")
 plant("DATE", "20/10/2025", "the foot line after \"Εκδόθηκε\"")
 plant("EMAIL", "info@foteini-energeia.gr", "the foot line's end")
 c.showPage()
