@@ -913,6 +913,30 @@ bool month_in_date(std::span<const std::u32string> w, std::size_t k) {
          (connector(at - 1) && month_word(w, at - 2));
 }
 
+bool weekday_in_date(std::span<const std::u32string> w, std::size_t k) {
+  static const std::set<std::u32string> weekdays = [] {
+    std::set<std::u32string> out;
+    for (std::u32string_view d : {U"Δευτέρα", U"Δευτέρας", U"Τρίτη", U"Τρίτης", U"Τετάρτη", U"Τετάρτης",
+                                  U"Πέμπτη", U"Πέμπτης", U"Παρασκευή", U"Παρασκευής", U"Σάββατο",
+                                  U"Σαββάτου", U"Κυριακή", U"Κυριακής"}) {
+      out.insert(normalize_word(d));
+    }
+    return out;
+  }();
+  if (k + 1 >= w.size() || !weekdays.contains(normalize_word(clean_word(w[k])))) return false;
+  const std::u32string_view next = text::strip(w[k + 1]);
+  std::size_t digits = 0;
+  while (digits < next.size() && text::is_ascii_digit(next[digits])) ++digits;
+  if (digits == 0 || digits > 2) return false;
+  // A date's day and its separator ("12/06/2026", "12.06.2026").
+  if (digits < next.size() && (next[digits] == U'/' || next[digits] == U'.' || next[digits] == U'-') &&
+      digits + 1 < next.size() && text::is_ascii_digit(next[digits + 1])) {
+    return true;
+  }
+  // A day number and its month ("14 Ιουνίου").
+  return digits == next.size() && month_in_date(w, k + 2);
+}
+
 namespace {
 
 // One name a rule found: its words in order with the text each is reported
@@ -1141,6 +1165,12 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
   // A company's name ends in its legal form ("ΑΣΠΙΣ ΖΩΗΣ ΑΣΦΑΛΙΣΤΙΚΗ
   // Α.Ε."): no match that the form follows within two words is a person's.
   std::erase_if(out, [&](const NameMatch& match) { return legal_form_follows(w, match.last); });
+  // A weekday of a date after an introducer ("την Κυριακή 14 Ιουνίου") is
+  // the day: no match holds it.
+  std::erase_if(out, [&](const NameMatch& match) {
+    return std::any_of(match.parts.begin(), match.parts.end(),
+                       [&](const NameMatch::Part& p) { return weekday_in_date(w, p.word); });
+  });
   return out;
 }
 

@@ -211,6 +211,12 @@ std::optional<std::string> heuristic_context(std::span<const std::u32string> wor
 // such a word for a given name, though its form is one's.
 bool month_in_date(std::span<const std::u32string> words, std::size_t k);
 
+// Word k of a run of words is a weekday of a date: a weekday's name before a
+// date ("Παρασκευή 12/06/2026") or before a day and its month ("Κυριακή 14
+// Ιουνίου"). No name rule takes such a word for a given name, though its form
+// is one's (Παρασκευή, Κυριακή).
+bool weekday_in_date(std::span<const std::u32string> words, std::size_t k);
+
 // A company's legal form of one to three words ("Α.Ε.", "ΜΟΝΟΠΡΟΣΩΠΗ
 // Ι.Κ.Ε.") opens one, two or three words after word `last`, no clause
 // ending between: the words before it are a company's name ("ΑΣΠΙΣ ΖΩΗΣ

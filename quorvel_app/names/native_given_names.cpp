@@ -109,14 +109,36 @@ bool month_beside(const Page& context, std::size_t i, int step) {
   return dash && month(2 * step);
 }
 
-// Token i, a known given name, is a date's month or a place's name by the
-// words beside it on its row: a month with a day number before it, a year or
-// an amount after it ("14 Ιουλίου 2025", "Ιούλιος 1.692,40") or another month
-// beside it ("Ιουλίου - Δεκεμβρίου 2025"), a town after a postcode ("105 62 Αθήνα",
-// "10562 Αθήνα") or before a date after its comma ("Αθήνα, 14/11/2025").
+// The weekdays, folded, in the forms a date spells them ("Παρασκευή
+// 12/06/2026", "της Κυριακής 14 Ιουνίου"): forms that are also given names'
+// (Παρασκευή, Κυριακή).
+const WordSet& WEEKDAYS() {
+  static const WordSet set = [] {
+    WordSet out;
+    for (std::u32string_view w : {U"δευτέρα", U"δευτέρας", U"τρίτη", U"τρίτης", U"τετάρτη", U"τετάρτης",
+                                  U"πέμπτη", U"πέμπτης", U"παρασκευή", U"παρασκευής", U"σάββατο",
+                                  U"σαββάτου", U"κυριακή", U"κυριακής"}) {
+      out.insert(fold(w));
+    }
+    return out;
+  }();
+  return set;
+}
+
+// Token i, a known given name, is a date's month, a date's weekday or a
+// place's name by the words beside it on its row: a month with a day number
+// before it, a year or an amount after it ("14 Ιουλίου 2025", "Ιούλιος
+// 1.692,40") or another month beside it ("Ιουλίου - Δεκεμβρίου 2025"), a
+// weekday before a date or a day and its month ("Παρασκευή 12/06/2026",
+// "Κυριακή 14 Ιουνίου"), a town after a postcode ("105 62 Αθήνα", "10562
+// Αθήνα") or before a date after its comma ("Αθήνα, 14/11/2025").
 bool month_or_town(const Page& context, std::size_t i) {
   const std::u32string before = beside(context, i, -1);
   const std::u32string after = beside(context, i, 1);
+  if (WEEKDAYS().count(context.key(i))) {
+    if (opens_with_date(after)) return true;
+    if (all_digits(after, 1, 2) && month_beside(context, i + 1, 1)) return true;
+  }
   if (MONTHS().count(context.key(i))) {
     const std::vector<std::u32string> row = {person_context::clean(context.token(i).text), after};
     if (month_in_date(row, 0)) return true;
