@@ -522,6 +522,17 @@ const Regex& postcode_town_re() {
   return re;
 }
 
+// A postcode after a comma and one blank, then one capitalised word of
+// three letters or more (group "town") that ends the address: the line, a
+// middle dot, a comma, a semicolon or a bar follows it, or a dash, a colon
+// or a full stop between blanks (the middle dot as OCR reads it).
+const Regex& postcode_after_comma_town_re() {
+  static const Regex re(
+      U"(?<=, )(?P<value>[1-8][0-9]{2} ?[0-9]{2}) +"
+      U"(?P<town>\\p{Lu}\\p{Ll}{2,})(?=[ \t]*(?:[\r\n\u00b7\u2022,;|]|$)|[ \t]+[-\u2013:.][ \t])");
+  return re;
+}
+
 }  // namespace
 
 bool known_town(std::u32string_view word) {
@@ -535,6 +546,16 @@ std::vector<Match> postcode_town_matches(std::u32string_view text) {
   for (Match& m : postcode_town_re().finditer(text)) {
     if (known_town(m.group("town"))) out.push_back(std::move(m));
   }
+  // A place the lexicon does not know stands in an address's own shape: the
+  // street or the place, a comma, the postcode and one capitalised word that
+  // ends the address (its line, a middle dot, a comma, a semicolon or a bar
+  // after it). A word of the labels' lexicon is no town.
+  for (Match& m : postcode_after_comma_town_re().finditer(text)) {
+    const bool given = std::any_of(out.begin(), out.end(),
+                                   [&](const Match& o) { return o.start("value") == m.start("value"); });
+    if (!given && !near_label(m.group("town"))) out.push_back(std::move(m));
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Match& a, const Match& b) { return a.start() < b.start(); });
   return out;
 }
 

@@ -157,8 +157,13 @@ bool known_town(std::u32string_view word);
 
 // A postcode (group "value", three and two digits with one blank between
 // them or none, that no figure, dot, comma or slash runs into) before a
-// known town (group "town"), with no label and no street.
-//   matches "546 45 Θεσσαλονίκη", "10563 Αθήνα"; not "546 45 Ευρώ", "3.546 45 Αθήνα"
+// known town (group "town"), with no label and no street; or, after a comma,
+// before one capitalised word that ends the address (its line, a middle dot,
+// a comma, a semicolon, a bar, or a dash, a colon or a full stop between
+// blanks follows), a place the lexicon need not know.
+// Ordered by start.
+//   matches "546 45 Θεσσαλονίκη", "10563 Αθήνα", "Πανεπιστημιούπολη, 265 04 Ρίο · Τηλ.";
+//   not "546 45 Ευρώ", "3.546 45 Αθήνα", ", 265 04 Ρίο Πατρών"
 std::vector<Match> postcode_town_matches(std::u32string_view text);
 
 // Postcodes after a label, followed (when `context`) by postcodes after an

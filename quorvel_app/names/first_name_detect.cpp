@@ -1308,6 +1308,12 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
   // A company's name ends in its legal form ("ΑΣΠΙΣ ΖΩΗΣ ΑΣΦΑΛΙΣΤΙΚΗ
   // Α.Ε."): no match that the form follows within two words is a person's.
   std::erase_if(out, [&](const NameMatch& match) { return legal_form_follows(w, match.last); });
+  // A weekday of a date after an introducer ("την Κυριακή 14 Ιουνίου") is
+  // the day: no match holds it.
+  std::erase_if(out, [&](const NameMatch& match) {
+    return std::any_of(match.parts.begin(), match.parts.end(),
+                       [&](const NameMatch::Part& p) { return weekday_in_date(w, p.word); });
+  });
   return out;
 }
 

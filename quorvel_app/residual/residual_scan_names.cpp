@@ -695,6 +695,13 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> page_words,
     const bool ends_cell =
         !same_line(g, g + 1) || gap_between(g, g + 1) > 3 * h || number_next();
     if (!ends_cell) continue;
+    // A weekday before its date ("Παρασκευή 12/06/2026") is the date's day.
+    if (same_line(g, g + 1) &&
+        weekday_in_date(std::vector<std::u32string>{text::to_u32(top.text),
+                                                    text::to_u32(with_paint[g + 1].text)},
+                        0)) {
+      continue;
+    }
     std::size_t cell = g;
     while (cell > 0 && same_line(cell - 1, cell) && gap_between(cell - 1, cell) <= 3 * h) --cell;
     tops.push_back({top, origin[g] >= 0 ? std::optional<std::size_t>(g) : std::nullopt,

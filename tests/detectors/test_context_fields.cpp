@@ -440,6 +440,24 @@ TEST(PostcodeTownMatches, APostcodeBeforeAKnownTown) {
       {"946 45 Αθήνα", {}},
       // A tab is a cell's edge: no value reads across it.
       {"546 45\tΘεσσαλονίκη", {}},
+      // After a comma, a place the lexicon does not know, when one
+      // capitalised word ends the address: the line, a middle dot, a comma.
+      {"Πανεπιστημιούπολη Ρίου, 265 04 Ρίο · Τηλ. 2610 996 932", {"265 04"}},
+      {"Αγροτική οδός 3, 190 09 Ραπεντώσα\nΤηλ. 22940 51234", {"190 09"}},
+      {"Οικισμός Κάτω Μερά, 84700 Μεράς, Κύθνος", {"84700"}},
+      {"Λεωφ. Σταυράκη 61, 453 32 Ιωάννινα · ΑΦΜ", {"453 32"}},
+      // The middle dot as OCR reads it: a dash, a colon or a full stop
+      // between blanks.
+      {"Πανεπιστημιούπολη Ρίου, 265 04 Ρίο - Τηλ. 2610 996 932", {"265 04"}},
+      {"Πανεπιστημιούπολη Ρίου, 265 04 Ρίο : Τηλ. 2610 996 932", {"265 04"}},
+      {"Πανεπιστημιούπολη Ρίου, 265 04 Ρίο . Τηλ. 2610 996 932", {"265 04"}},
+      {"Πανεπιστημιούπολη, 265 04 Ρίο-Αντίρριο", {}},
+      // Not when the word runs on, is small, is a label's, or the comma
+      // is a decimal one.
+      {"Πανεπιστημιούπολη, 265 04 Ρίο Πατρών", {}},
+      {"τα ποσά των ετών, 265 04 ευρώ", {}},
+      {"Κηφισίας 12, 151 23 Τηλέφωνο", {}},
+      {"Σύνολο 12,546 45 Ρίο", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

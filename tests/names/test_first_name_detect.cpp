@@ -384,6 +384,11 @@ TEST_F(FirstNameDetect, NativeRules) {
       {"a town's name of two words", "563 34 ΕΛΕΥΘΕΡΙΟ ΚΟΡΔΕΛΙΟ", {}, {}},
       {"a month's form as a given name", "Ο Ιούλιος Παπαδόπουλος υπέγραψε",
        {{"Ιούλιος Παπαδόπουλος", false}}, {{"Ιούλιος Παπαδόπουλος", 2, 22}}},
+      // A weekday's name is no given name before a date or a day and its month.
+      {"a weekday before a date", "Άφιξη\nΠαρασκευή 12/06/2026, από 15:00", {}, {}},
+      {"a weekday before a day and its month", "Επιστροφή την Κυριακή 14 Ιουνίου", {}, {}},
+      {"a weekday's form as a given name", "Η Παρασκευή Παπαδάκη υπέγραψε",
+       {{"Παρασκευή Παπαδάκη", false}}, {{"Παρασκευή Παπαδάκη", 2, 20}}},
       {"R3b a given name's genitive as the surname",
        "Ο συνδρομητής Κωνσταντίνος Αλεξίου, οδός Κορίνθου 153",
        {{"Κωνσταντίνος Αλεξίου", false}},

@@ -210,6 +210,15 @@ TEST_F(NativeGivenNames, WordsThatAreTrustedOrNot) {
       {"a town and a date", {{"Αθήνα, 14/11/2025", 72, 700}}, {}},
       {"a given name and a date", {{"Μαρία, 14/11/2025", 72, 700}},
        {"Μαρία native_given_name"}},
+      // A weekday that is also a given name, before a date or a day and its
+      // month, is the day; before anything else the given name.
+      {"a weekday before a date", {{"Παρασκευή 12/06/2026, από 15:00", 72, 700}}, {}},
+      {"a weekday and a comma before a date", {{"ΚΥΡΙΑΚΗ, 14/06/2026", 72, 700}}, {}},
+      {"a weekday before a day and its month", {{"Κυριακή 14 Ιουνίου", 72, 700}}, {}},
+      {"a weekday's given name before a surname", {{"Παρασκευή Παπαδάκη", 72, 700}},
+       {"Παρασκευή native_given_name"}},
+      {"a weekday's given name before an amount", {{"Κυριακή 12,50", 72, 700}},
+       {"Κυριακή native_given_name"}},
       {"past the right edge",
        {{"Μαρία", 590, 700}, {"Ελένη", 72, 600}},
        {"Ελένη native_given_name"}},

@@ -361,6 +361,47 @@ TEST_F(NameRuleHits, ANameWrappedInItsTableCellIsRead) {
   }
 }
 
+// A weekday's name before its date ("Παρασκευή 12/06/2026", the date read
+// or painted) is the date's day: the word under it is no surname of it.
+// Ending its line, the same word is a given name's.
+TEST_F(NameRuleHits, AWeekdayBeforeItsDateIsNoGivenNameOverTheNextLine) {
+  const auto word = [](const std::string& text, double left, double top, int key) {
+    OcrWord w;
+    w.text = text;
+    w.left = left;
+    w.top = top;
+    w.width = 7.0 * static_cast<double>(text::to_u32(text).size());
+    w.height = kHeight;
+    w.line_key = {1, 1, key};
+    return w;
+  };
+  const struct {
+    const char* what;
+    const char* after;  // the figure after the given name's form on its line, or none
+    bool after_painted;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"a date read after it", "12/06/2026,", false, {}},
+      {"a date painted after it", "12/06/2026", true, {}},
+      {"nothing after it", nullptr, false, {"Παρασκευή Αναχώρηση"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<OcrWord> words = {word("Παρασκευή", 200, 100, 1)};
+    const OcrWord after = word(c.after ? c.after : "", 270, 100, 1);
+    std::vector<Finding> known;
+    if (c.after != nullptr && c.after_painted) {
+      known.push_back(known_name(c.after,
+                                 {after.left, after.top, after.left + after.width, after.top + after.height},
+                                 FindingType::DATE));
+    } else if (c.after != nullptr) {
+      words.push_back(after);
+    }
+    words.push_back(word("Αναχώρηση", 200, 113, 2));
+    const std::vector<ResidualFinding> hits = name_rule_hits(words, {}, 0, kDpi, known, {}, {});
+    EXPECT_EQ(texts_of(hits, NAME_RULE_LABEL), c.names) << c.what;
+  }
+}
+
 // A surname left on a row of a column whose names were painted, its given
 // name read too damaged to pair: read where its cell starts under or over
 // the start of a painted known name on the row right above or below, across
