@@ -330,6 +330,9 @@ bool is_surname_candidate(std::u32string_view raw_word, const NameTargets& first
     if (folded == a) return false;
   }
   if (ROLE_NOUNS().count(folded) || PAYMENT_WORDS().count(folded)) return false;
+  // An honorific, a kinship word or a role that introduces a name ("Κυρία
+  // Χριστίνα", "Κύριος Νικόλαος") stands before the name, never in it.
+  if (PATRONYM_INTRODUCERS().count(folded)) return false;
   return !matches_target(folded, first_name_targets);
 }
 
@@ -1091,6 +1094,36 @@ struct NameMatch {
   bool surname_first = false;
 };
 
+// The marks of a card terminal on a statement row ("ΑΝΑΛΗΨΗ ATM ΡΗΓΑ
+// ΦΕΡΑΙΟΥ", "ΑΓΟΡΑ POS ΜΑΣΟΥΤΗΣ"), folded, Latin and in their Greek
+// look-alikes: the words after one name the terminal's place or its
+// merchant (a street, a shop) and no person.
+const NameTargets& terminal_marks() {
+  static const NameTargets words = folded_set({"atm", "pos", "ατμ", "ρος"});
+  return words;
+}
+
+// A card terminal's mark stands before word `k` in the same description: no
+// word between them opens with a figure (a row's date or amount).
+bool after_terminal_mark(std::span<const std::u32string> w, std::size_t k) {
+  for (std::size_t j = k; j-- > 0;) {
+    if (starts_with_digit(w[j])) return false;
+    if (terminal_marks().count(normalize_word(clean_word(w[j])))) return true;
+  }
+  return false;
+}
+
+// The nouns that head a document's title and govern the genitives after them
+// ("ΑΠΟΔΕΙΞΗ ΠΑΡΑΛΑΒΗΣ ΑΠΟΣΤΟΛΗΣ", "ΒΕΒΑΙΩΣΗ ΑΠΟΔΟΧΩΝ"), folded.
+const NameTargets& title_nouns() {
+  static const NameTargets words = folded_set(
+      {"απόδειξη", "βεβαίωση", "δήλωση", "αίτηση", "τιμολόγιο", "δελτίο", "σημείωμα",
+       "κατάσταση", "πιστοποιητικό", "εκκαθαριστικό", "ειδοποίηση", "αντίγραφο", "εντολή",
+       "σύμβαση", "συμβόλαιο", "πρακτικό", "ενημέρωση", "ανακοίνωση", "πρόσκληση",
+       "επιβεβαίωση", "φορτωτική", "παραστατικό"});
+  return words;
+}
+
 // The words that name a bank's or a shop's branch, folded.
 const NameTargets& branch_words() {
   static const NameTargets words =
@@ -1313,6 +1346,17 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
   std::erase_if(out, [&](const NameMatch& match) {
     return std::any_of(match.parts.begin(), match.parts.end(),
                        [&](const NameMatch::Part& p) { return weekday_in_date(w, p.word); });
+  });
+  // The words after a card terminal's mark name its place or merchant
+  // ("ΑΝΑΛΗΨΗ ATM ΡΗΓΑ ΦΕΡΑΙΟΥ"): no match holds one.
+  std::erase_if(out, [&](const NameMatch& match) { return after_terminal_mark(w, match.first); });
+  // The word right after a title's noun is the genitive it governs
+  // ("ΑΠΟΔΕΙΞΗ ΠΑΡΑΛΑΒΗΣ ΑΠΟΣΤΟΛΗΣ"), no surname that opens a name set
+  // surname first; a surname with an ending only surnames have stays one.
+  std::erase_if(out, [&](const NameMatch& match) {
+    if (!match.surname_first || match.first == 0) return false;
+    if (!title_nouns().count(normalize_word(clean_word(w[match.first - 1])))) return false;
+    return !has_distinctive_surname_ending(w[match.first]);
   });
   return out;
 }

@@ -1258,4 +1258,65 @@ TEST_F(FirstNameDetect, LookAlikeWordsInTheRulesAndTheTransferParty) {
 }
 
 }  // namespace
+// A card terminal's place or merchant, a title's genitives, an honorific and
+// a shop's kind are no name, while a person's name beside such words is.
+TEST_F(FirstNameDetect, TerminalPlacesTitleGenitivesAndHonorificsAreNoName) {
+  struct Case {
+    const char* what;
+    const char* line;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"a withdrawal at a terminal named by its street",
+       "09.10.25\tΑΝΑΛΗΨΗ ATM ΡΗΓΑ ΦΕΡΑΙΟΥ\t37,94\t2.267,09", {}},
+      {"a purchase at a terminal named by its merchant", "ΑΓΟΡΑ POS ΧΡΗΣΤΟΣ ΜΑΣΟΥΤΗΣ 12,00", {}},
+      {"the other party of a transfer after a withdrawal's amount",
+       "ΑΝΑΛΗΨΗ ATM ΠΛΑΤΕΙΑΣ 50,00 ΜΕΤΑΦΟΡΑ ΠΡΟΣ ΕΥΑΓΓΕΛΟΣ ΧΑΤΖΗΣ 12,00",
+       {"ΕΥΑΓΓΕΛΟΣ ΧΑΤΖΗΣ"}},
+      {"the street's name as a transfer's other party", "ΕΝΟΙΚΙΟ ΠΡΟΣ ΡΗΓΑΣ ΦΕΡΑΙΟΣ 306,32 €",
+       {"ΡΗΓΑΣ ΦΕΡΑΙΟΣ"}},
+      {"the given name as a signature's surname", "Κωνσταντίνος Ρήγας", {"Κωνσταντίνος Ρήγας"}},
+      {"a title's two genitives", "ΤΑΧΥΜΕΤΑΦΟΡΙΚΗ ΑΡΓΩ\tΑΠΟΔΕΙΞΗ ΠΑΡΑΛΑΒΗΣ ΑΠΟΣΤΟΛΗΣ", {}},
+      {"a person's name after a title's genitive", "ΑΠΟΔΕΙΞΗ ΠΑΡΑΛΑΒΗΣ ΑΠΟΣΤΟΛΗΣ ΠΑΠΑΔΑΚΗΣ",
+       {"ΑΠΟΣΤΟΛΗΣ ΠΑΠΑΔΑΚΗΣ"}},
+      {"a surname only surnames end as, right after a title's noun",
+       "ΒΕΒΑΙΩΣΗ ΠΑΠΑΔΟΠΟΥΛΟΥ ΜΑΡΙΑΣ", {"ΠΑΠΑΔΟΠΟΥΛΟΥ ΜΑΡΙΑΣ"}},
+      {"the same words as a list's surname and given name", "ΠΑΡΑΛΑΒΗΣ ΑΠΟΣΤΟΛΗΣ",
+       {"ΠΑΡΑΛΑΒΗΣ ΑΠΟΣΤΟΛΗΣ"}},
+      {"an honorific before the name", "Κυρία Χριστίνα Αλεξανδροπούλου",
+       {"Χριστίνα Αλεξανδροπούλου"}},
+      {"a café in a card statement's row", "16/10/2025\t17/10/2025\tΚΑΦΕ ΑΡΙΣΤΟΤΕΛΟΥΣ\t-114,94 €",
+       {}},
+      {"a person's surname before the same given name", "ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΡΙΣΤΟΤΕΛΗΣ",
+       {"ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΡΙΣΤΟΤΕΛΗΣ"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> found;
+    for (const Finding& f : find_first_name_pairs_in_text(u32(c.line), 0)) found.push_back(f.text);
+    EXPECT_EQ(found, c.names) << c.what;
+  }
+  // OCR reads the same rows with the cells' edges between their words.
+  struct OcrCase {
+    const char* what;
+    const char* line;
+    std::vector<std::string> names;
+  };
+  const OcrCase ocr_cases[] = {
+      {"a withdrawal at a terminal named by its street",
+       "09.10.25 ΑΝΑΛΗΨΗ ATM ΡΗΓΑ ΦΕΡΑΙΟΥ | 37,94 | 2.267,09", {}},
+      {"a transfer's other party", "06.10.25 ΜΕΤΑΦΟΡΑ ΠΡΟΣ ΣΠΥΡΙΔΟΥΛΑ ΜΑΚΡΗ | 138,62",
+       {"ΣΠΥΡΙΔΟΥΛΑ", "ΜΑΚΡΗ"}},
+      {"a merchant's kind before its town's cell", "19/11/2025 | ΑΕΡΟΠΟΡΙΚΑ ΕΙΣΙΤΗΡΙΑ | ΑΘΗΝΑ | 189,59",
+       {}},
+      {"a title's two genitives", "ΑΠΟΔΕΙΞΗ ΠΑΡΑΛΑΒΗΣ ΑΠΟΣΤΟΛΗΣ", {}},
+  };
+  for (const OcrCase& c : ocr_cases) {
+    std::vector<std::string> names;
+    for (const OcrFinding& f : find_first_name_ocr_pairs(ocr_line(c.line, 1), 0)) {
+      names.push_back(f.finding.text);
+    }
+    EXPECT_EQ(names, c.names) << c.what;
+  }
+}
+
 }  // namespace quorvel
