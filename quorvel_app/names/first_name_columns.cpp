@@ -224,7 +224,8 @@ bool doubles_lone_consonant(std::u32string_view reading) {
 // look-alikes then as greek_name_readings reads them, the reading chosen as
 // greek_surname_reading chooses among those that double no consonant Greek
 // never doubles. None for a word without a figure, in capitals, with a sign,
-// or with a letter or a figure no Greek letter is read as.
+// with a letter or a figure no Greek letter is read as, or with more than
+// MAX_LOOK_ALIKE_READINGS readings.
 std::optional<std::u32string> figure_name_reading(std::u32string_view raw) {
   const std::u32string w = without_rule(clean_word(raw));
   if (!garbled_word(w) || std::none_of(w.begin(), w.end(), [](char32_t c) { return text::is_digit(c); }) ||
@@ -241,9 +242,12 @@ std::optional<std::u32string> figure_name_reading(std::u32string_view raw) {
       for (const char32_t o : options) longer.push_back(s + o);
     }
     spelt = std::move(longer);
+    if (spelt.size() > MAX_LOOK_ALIKE_READINGS) return std::nullopt;
   }
+  // Too many readings in all: too ambiguous to read.
   std::vector<std::u32string> readings;
   std::vector<std::u32string> sound;
+  std::set<std::u32string> seen;
   for (const std::u32string& s : spelt) {
     const std::vector<std::u32string> read =
         has_latin_letter(s) ? greek_name_readings(s) : std::vector<std::u32string>{s};
@@ -251,9 +255,10 @@ std::optional<std::u32string> figure_name_reading(std::u32string_view raw) {
       if (!std::all_of(r.begin(), r.end(), [](char32_t c) {
             return c >= GREEK_BLOCK_START && c <= GREEK_BLOCK_END;
           }) ||
-          std::find(readings.begin(), readings.end(), r) != readings.end()) {
+          !seen.insert(r).second) {
         continue;
       }
+      if (readings.size() == MAX_LOOK_ALIKE_READINGS) return std::nullopt;
       readings.push_back(r);
       if (!doubles_lone_consonant(r)) sound.push_back(r);
     }

@@ -743,6 +743,9 @@ TEST_F(FirstNameColumns, AWordReadWithFiguresForLettersIsListedUnderItsReading) 
       {"Σοφία", "Mnaka6n", "Mnaka6n", "Μπακαδη"},     // the surname so read
       {"Eλ@vn", "Ζερβού", "Eλ@vn", "Eλ@vn"},          // a sign: as read
       {"Σοφία", "ΚΑΡΑ6Η", "ΚΑΡΑ6Η", "ΚΑΡΑ6Η"},        // capitals: as read
+      // Too many readings of its figures: as read.
+      {"Σοφία", "Mapa66anapa66anapa66ou", "Mapa66anapa66anapa66ou",
+       "Mapa66anapa66anapa66ou"},
   };
   for (const Case& c : cases) {
     const std::vector<OcrWord> words = page({
