@@ -147,19 +147,28 @@ void email_stage(PageContext& page, const LineState& line) {
         one_box_finding(regex_finding(FindingType::EMAIL, m->group(), page.page_number), both));
   }
   // An "@" the engine read as a word of its own between the two halves of
-  // an address ("e.balta79 @ gmail.com"): the sign's ink is narrower than
-  // its place, so the blanks beside it may be as wide as a word space, and
-  // the left half's box may reach over it. A blank wider than the line is
-  // high keeps the three apart.
+  // an address ("e.balta79 @ gmail.com"), in small type also as a sign of
+  // like shape ("k.stefanidou.iatreio 8 gmail.com", "®", "©"): the sign's
+  // ink is narrower than its place, so the blanks beside it may be as wide
+  // as a word space, and the left half's box may reach over it (the blank
+  // after it then counts from that box's end). A blank wider than the line
+  // is high keeps the three apart.
   for (std::size_t i = 0; i + 2 < words.size(); ++i) {
     const OcrWord& a = words[i];
     const OcrWord& sign = words[i + 1];
     const OcrWord& c = words[i + 2];
-    if (sign.text != "@") continue;
+    if (sign.text != "@" && sign.text != "8" && sign.text != "\u00ae" && sign.text != "\u00a9") {
+      continue;
+    }
     const double high = std::max(a.height, c.height);
     const double before = sign.left - (a.left + a.width);
     const double after = c.left - (sign.left + sign.width);
-    if (sign.left <= a.left || before > high || after < -1 || after > high) continue;
+    const double after_left = c.left - (a.left + a.width);
+    const auto narrow = [&](double blank) { return blank >= -1 && blank <= high; };
+    if (sign.left <= a.left || before > high ||
+        !(narrow(after) || (after_left < after && narrow(after_left)))) {
+      continue;
+    }
     const std::u32string left = to_u32(a.text);
     // The local part ends in a letter or figure: "Τηλ." before the sign is
     // no half of an address.

@@ -89,12 +89,10 @@ struct TextChar {
   bool column_gap = false;
   // A generated space between two text-showing calls that touch, the first
   // ending a label and the second opening its value ("Τηλέφωνο" and
-  // "2610348127", "Α.Φ.Μ." and "158309261", "Πελάτης" and "Ευαγγελία"), or
-  // a call that draws a dotted leader and the word it meets on either side
-  // ("Όνομα", "........", "ΦΙΛΙΠΠΟΣ"): the page draws the words against each
-  // other with nothing between. A space at a clipped cell's edge is glued
-  // too (and a column gap): the two cells' words touch on the page whatever
-  // their case.
+  // "2610348127", "Πελάτης" and "Ευαγγελία"), or one of them a dotted leader
+  // ("Όνομα", "....", "ΦΙΛΙΠΠΟΣ"): the page draws them with nothing between.
+  // A space at a clipped cell's edge is glued too (and a column gap): the
+  // two cells' words touch on the page whatever their case.
   bool glued = false;
   BBox box;  // tight glyph box
   // Font-metric box: from the origin one advance along the baseline, one em

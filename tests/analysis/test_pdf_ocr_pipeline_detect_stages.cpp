@@ -331,8 +331,9 @@ TEST(LineRegexStages, AnAddressReadWithItsAtSignAlone) {
 // An address whose "@" the engine read as a word of its own (boxes as a
 // scan at 200 DPI reads a Writer letter's line): the three words are one
 // address, boxed over all three, also where the left half's box reaches
-// over the sign; a blank wider than the line is high, or halves that make
-// no address, keep them apart.
+// over the sign, or the sign read as one of like shape ("8", "®"); a blank
+// wider than the line is high, or halves that make no address, keep them
+// apart.
 TEST(LineRegexStages, AnAddressWithItsAtSignReadApart) {
   const LineKey key{1, 1, 1};
   const struct {
@@ -343,6 +344,7 @@ TEST(LineRegexStages, AnAddressWithItsAtSignReadApart) {
     const char* right;
     double right_at;
     const char* email;  // "" for none
+    const char* sign = "@";
   } cases[] = {
       {"a word space each side", "e.balta79", 101, 1182, "gmail.com", 1206, "e.balta79@gmail.com"},
       {"the left half's box over the sign", "e.lampropoulos", 309, 1263, "otenet.gr", 1284,
@@ -353,11 +355,19 @@ TEST(LineRegexStages, AnAddressWithItsAtSignReadApart) {
       {"no domain after it", "e.balta79", 101, 1182, "Σελίδα", 1206, ""},
       {"no local part before it", "Τηλ.", 50, 1182, "gmail.com", 1206, ""},
       {"a quantity at its price", "2", 12, 1095, "12.50", 1119, ""},
+      {"the sign read as an eight", "k.stefanidou.iatreio", 230, 1306, "gmail.com", 1330,
+       "k.stefanidou.iatreio@gmail.com", "8"},
+      {"the left half's box over the sign read as an eight", "k.stefanidou.iatreio", 222, 1234,
+       "gmail.com", 1299, "k.stefanidou.iatreio@gmail.com", "8"},
+      {"the sign read as a registered mark", "info", 60, 1151, "bank.gr", 1164, "info@bank.gr",
+       "\u00ae"},
+      {"no local part before an eight", "Τηλ.", 50, 1182, "gmail.com", 1206, "", "8"},
+      {"an eight in a quantity at its price", "2", 12, 1095, "12.50", 1119, "", "8"},
   };
   for (const auto& c : cases) {
     const std::vector<OcrWord> words = {
         ocr_word("e-mail:", 980, 719, 88, 21, key), ocr_word(c.left, 1070, 719, c.left_width, 21, key),
-        ocr_word("@", c.sign_at, 720, 13, 20, key), ocr_word(c.right, c.right_at, 715, 115, 28, key),
+        ocr_word(c.sign, c.sign_at, 720, 13, 20, key), ocr_word(c.right, c.right_at, 715, 115, 28, key),
         ocr_word("Σελίδα", 1420, 719, 64, 21, key)};
     PageContext page = lines_ready(words, only({&DetectionOptions::emails}));
     email_stage(page, start_line(page, 0));

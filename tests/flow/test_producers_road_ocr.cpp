@@ -620,13 +620,6 @@ constexpr const char* kC15LeaderReadAsLetters =
     "listed; the verification reads it in the copy and fails the copy";
 const std::vector<KnownMiss> kC15FodtAttendanceCertificateScanned = {
     {"ΦΙΛΙΠΠΟΣ", kC15LeaderReadAsLetters}, {"14071208533", kC15LeaderReadAsLetters}};
-const std::vector<KnownMiss> kC15FodtEfkaReferralScanned = {
-    {"k.stefanidou.iatreio@gmail.com",
-     "on the scan the e-mail in the doctor's grey head of small type is not read as an address: "
-     "neither listed nor painted"}};
-constexpr const char* kC15FodtEfkaReferralScannedPass =
-    "the verification's read of the copy does not read the grey e-mail as an address either, and "
-    "passes the copy";
 
 // What the company's current account still leaves, with why.
 INSTANTIATE_TEST_SUITE_P(
@@ -1411,8 +1404,8 @@ INSTANTIATE_TEST_SUITE_P(
                           {}, nullptr, true},
                  Document{"c15_fodt_attendance_certificate_scanned.pdf", true, kC15FodtAttendanceCertificateScanned,
                           "c15_fodt_attendance_certificate.pdf", true, {}, nullptr, true},
-                 Document{"c15_fodt_efka_referral_scanned.pdf", true, kC15FodtEfkaReferralScanned,
-                          "c15_fodt_efka_referral.pdf", true, {}, kC15FodtEfkaReferralScannedPass, true}),
+                 Document{"c15_fodt_efka_referral_scanned.pdf", true, {}, "c15_fodt_efka_referral.pdf", true, {},
+                          nullptr, true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
