@@ -621,6 +621,10 @@ constexpr const char* kC15LeaderReadAsLetters =
 const std::vector<KnownMiss> kC15FodtAttendanceCertificateScanned = {
     {"ΦΙΛΙΠΠΟΣ", kC15LeaderReadAsLetters}, {"14071208533", kC15LeaderReadAsLetters}};
 
+// What the c16_ documents still leave unlisted, with why.
+const std::vector<KnownMiss> kC16RlPensionDecisionOutlined = {
+    {"6974 118 362", "on the page of outlines OCR reads the bold mobile's last group as \"3602\": "
+                     "the finding paints the number, but its text holds another one"}};
 // What the company's current account still leaves, with why.
 INSTANTIATE_TEST_SUITE_P(
     Documents, ProducersRoad,
@@ -937,7 +941,25 @@ INSTANTIATE_TEST_SUITE_P(
                       Document{"c15_calc_heating_shares.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c15_fodt_lease_termination.pdf", true, {}, nullptr, false, {}, nullptr, true},
                       Document{"c15_fodt_attendance_certificate.pdf", true, {}, nullptr, false, {}, nullptr, true},
-                      Document{"c15_fodt_efka_referral.pdf", true, {}, nullptr, false, {}, nullptr, true}),
+                      Document{"c15_fodt_efka_referral.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      // A savings account's statement, a pension decision and an
+                      // electricity bill from a report generator (the statement and the
+                      // decision once more with their text turned into outlines), and a
+                      // hotel's confirmation of a booking and a university's transcript
+                      // from HTML.
+                      // The verification still fails the copies of the outlined statement
+                      // and of the decision with nothing planted readable: it reads the
+                      // branch's name and number ("Κατάστημα Λάρισας 214") and a phrase
+                      // of the decision's foot ("Ενστάσεις εντός 60") as addresses.
+                      Document{"c16_rl_savings_statement.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c16_rl_savings_statement_outlined.pdf", true, {}, "c16_rl_savings_statement.pdf",
+                               true},
+                      Document{"c16_rl_pension_decision.pdf", true},
+                      Document{"c16_rl_pension_decision_outlined.pdf", true, kC16RlPensionDecisionOutlined,
+                               "c16_rl_pension_decision.pdf", true},
+                      Document{"c16_rl_power_bill.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c16_wp_hotel_booking.pdf", true, {}, nullptr, false, {}, nullptr, true},
+                      Document{"c16_wp_transcript.pdf", true, {}, nullptr, false, {}, nullptr, true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
@@ -1405,7 +1427,17 @@ INSTANTIATE_TEST_SUITE_P(
                  Document{"c15_fodt_attendance_certificate_scanned.pdf", true, kC15FodtAttendanceCertificateScanned,
                           "c15_fodt_attendance_certificate.pdf", true, {}, nullptr, true},
                  Document{"c15_fodt_efka_referral_scanned.pdf", true, {}, "c15_fodt_efka_referral.pdf", true, {},
-                          nullptr, true}),
+                          nullptr, true},
+                 // The c16_ documents' scans.
+                 Document{"c16_rl_savings_statement_scanned.pdf", true, {}, "c16_rl_savings_statement.pdf", true, {},
+                          nullptr, true},
+                 // The verification reads "Ενστάσεις εντός 60" of the foot as an address.
+                 Document{"c16_rl_pension_decision_scanned.pdf", true, {}, "c16_rl_pension_decision.pdf", true},
+                 Document{"c16_rl_power_bill_scanned.pdf", true, {}, "c16_rl_power_bill.pdf", true, {}, nullptr, true},
+                 Document{"c16_wp_hotel_booking_scanned.pdf", true, {}, "c16_wp_hotel_booking.pdf", true, {}, nullptr,
+                          true},
+                 Document{"c16_wp_transcript_scanned.pdf", true, {}, "c16_wp_transcript.pdf", true, {}, nullptr,
+                          true}),
     [](const auto& info) {
       std::string name = fs::path(info.param.name).stem().string();
       return name;
