@@ -166,6 +166,16 @@ const WordSet& VALUE_OWNERS() {
              U"label",        U"title",        U"street",      U"avenue",      U"institution",
              U"organization", U"organisation", U"company",     U"corporation", U"school",
              U"hospital",     U"university",   U"day",         U"month",
+             // A shop's kind, and a card terminal's mark before its place or
+             // merchant on a statement row ("ΚΑΦΕ ΑΡΙΣΤΟΤΕΛΟΥΣ", "ΑΝΑΛΗΨΗ ATM
+             // ΡΗΓΑ ΦΕΡΑΙΟΥ").
+             U"καφέ",         U"ταβέρνα",      U"εστιατορίου", U"ξενοδοχείου", U"υπεραγορά",
+             U"βιβλιοπωλείο", U"αρτοποιείο",   U"περίπτερο",   U"πρατήριο",    U"atm",
+             U"pos",
+             // A document's title, whose genitives name what it is of
+             // ("ΑΠΟΔΕΙΞΗ ΠΑΡΑΛΑΒΗΣ ΑΠΟΣΤΟΛΗΣ").
+             U"απόδειξη",     U"βεβαίωση",     U"τιμολόγιο",   U"δελτίο",      U"σημείωμα",
+             U"ειδοποίηση",   U"φορτωτική",    U"παραστατικό",
          }) {
       out.insert(fold(w));
     }
