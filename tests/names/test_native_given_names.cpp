@@ -203,6 +203,9 @@ TEST_F(NativeGivenNames, WordsThatAreTrustedOrNot) {
       {"the same given name in a cell of its own after the title",
        {{"ΑΠΟΔΕΙΞΗ ΠΑΡΑΛΑΒΗΣ", 72, 700}, {"ΑΠΟΣΤΟΛΗΣ", 72, 650}},
        {"ΑΠΟΣΤΟΛΗΣ native_given_name"}},
+      {"a given name in running text after a title's noun",
+       {{"Η βεβαίωση δίνεται στη Μαρία", 72, 700}},
+       {"Μαρία native_given_name"}},
   };
   int n = 0;
   for (const Case& c : cases) {
