@@ -1113,8 +1113,7 @@ bool after_terminal_mark(std::span<const std::u32string> w, std::size_t k) {
   return false;
 }
 
-// The nouns that head a document's title and govern the genitives after them
-// ("ΑΠΟΔΕΙΞΗ ΠΑΡΑΛΑΒΗΣ ΑΠΟΣΤΟΛΗΣ", "ΒΕΒΑΙΩΣΗ ΑΠΟΔΟΧΩΝ"), folded.
+// The nouns that head a document's title, folded.
 const NameTargets& title_nouns() {
   static const NameTargets words = folded_set(
       {"απόδειξη", "βεβαίωση", "δήλωση", "αίτηση", "τιμολόγιο", "δελτίο", "σημείωμα",
@@ -1355,8 +1354,7 @@ std::vector<NameMatch> name_matches_at(const NameWords& words, std::size_t i,
   // surname first; a surname with an ending only surnames have stays one.
   std::erase_if(out, [&](const NameMatch& match) {
     if (!match.surname_first || match.first == 0) return false;
-    if (!title_nouns().count(normalize_word(clean_word(w[match.first - 1])))) return false;
-    return !has_distinctive_surname_ending(w[match.first]);
+    return genitive_after_title(w[match.first - 1], w[match.first]);
   });
   return out;
 }
@@ -2048,6 +2046,11 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
     }
   }
   return results;
+}
+
+bool genitive_after_title(std::u32string_view before, std::u32string_view word) {
+  return title_nouns().count(normalize_word(clean_word(before))) > 0 &&
+         !has_distinctive_surname_ending(word);
 }
 
 }  // namespace quorvel

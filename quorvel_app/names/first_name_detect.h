@@ -232,6 +232,12 @@ bool month_in_date(std::span<const std::u32string> words, std::size_t k);
 // rule takes such a word for a given name ("Παρασκευή", "Κυριακή").
 bool weekday_in_date(std::span<const std::u32string> words, std::size_t k);
 
+// `word` stands right after a noun that heads a document's title ("ΑΠΟΔΕΙΞΗ",
+// "ΒΕΒΑΙΩΣΗ", "ΤΙΜΟΛΟΓΙΟ", ...) and has no distinctive surname ending: it is
+// the genitive the noun governs ("ΑΠΟΔΕΙΞΗ ΠΑΡΑΛΑΒΗΣ ΑΠΟΣΤΟΛΗΣ"), and no
+// surname opens a name there, set before its given name.
+bool genitive_after_title(std::u32string_view before, std::u32string_view word);
+
 // A company's legal form of one to three words ("Α.Ε.", "ΜΟΝΟΠΡΟΣΩΠΗ
 // Ι.Κ.Ε.") opens one, two or three words after word `last`, no clause
 // ending between: the words before it are a company's name ("ΑΣΠΙΣ ΖΩΗΣ

@@ -191,6 +191,12 @@ const WordSet& VALUE_OWNERS() {
              U"label",        U"title",        U"street",      U"avenue",      U"institution",
              U"organization", U"organisation", U"company",     U"corporation", U"school",
              U"hospital",     U"university",   U"day",         U"month",
+             // A shop's kind, and a card terminal's mark before its place or
+             // merchant on a statement row ("ΚΑΦΕ ΑΡΙΣΤΟΤΕΛΟΥΣ", "ΑΝΑΛΗΨΗ ATM
+             // ΡΗΓΑ ΦΕΡΑΙΟΥ").
+             U"καφέ",         U"ταβέρνα",      U"εστιατορίου", U"ξενοδοχείου", U"υπεραγορά",
+             U"βιβλιοπωλείο", U"αρτοποιείο",   U"περίπτερο",   U"πρατήριο",    U"atm",
+             U"pos",
          }) {
       out.insert(fold(w));
     }
@@ -241,6 +247,19 @@ bool owned(const Page& context, std::size_t i) {
   }
   const std::size_t right = joined_run_end(context, i, candidate.row);
   if (negative(context, span_of(left, right)) || ends_like_label(candidate.text)) return true;
+  // A title in capitals: the genitives after its noun name what the
+  // document is of ("ΑΠΟΔΕΙΞΗ ΠΑΡΑΛΑΒΗΣ ΑΠΟΣΤΟΛΗΣ"), unless one ends as only
+  // surnames end.
+  for (std::size_t k = left; k < i; ++k) {
+    if (!genitive_after_title(context.token(k).text, context.token(k + 1).text)) continue;
+    bool title = true;
+    for (std::size_t j = k; j <= i && title; ++j) {
+      const std::u32string& word = context.token(j).text;
+      title = text::is_upper(std::u32string_view(word)) &&
+              (j == k || !has_distinctive_surname_ending(word));
+    }
+    if (title) return true;
+  }
 
   const TokenBox& box = context.box(i);
   const double height = box[3] - box[1];

@@ -592,6 +592,18 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> page_words,
     if (!text::is_upper(given)) continue;
     if (!given_form_read(next) || given_form_read(raw)) continue;
     if (label_lexicon_word(fold_for_comparison(surname).key)) continue;
+    // A title's genitive right after its noun ("ΑΠΟΔΕΙΞΗ ΠΑΡΑΛΑΒΗΣ
+    // ΑΠΟΣΤΟΛΗΣ") opens no name.
+    const bool after_title = [&] {
+      for (std::size_t k = 0; k < m; ++k) {
+        if (k != j && next_on_row(k) == j &&
+            genitive_after_title(text::to_u32(with_paint[k].text), raw)) {
+          return true;
+        }
+      }
+      return false;
+    }();
+    if (after_title) continue;
     // A heading's month before its year ("ΒΑΡΔΙΩΝ ΙΟΥΛΙΟΥ 2025") is no
     // given name.
     std::vector<std::u32string> row = {raw, next};

@@ -223,6 +223,17 @@ TEST_F(NativeGivenNames, WordsThatAreTrustedOrNot) {
        {{"Μαρία", 590, 700}, {"Ελένη", 72, 600}},
        {"Ελένη native_given_name"}},
       {"one token off the page vetoes it", {{"Ρόδι", -20, 500}, {"Μαρία", 72, 700}}, {}},
+      // A shop's kind, a card terminal's mark and a title's noun own the
+      // words after them on their row: a shop's, a place's or the title's.
+      {"a café named after a person", {{"ΚΑΦΕ ΑΡΙΣΤΟΤΕΛΟΥΣ", 72, 700}}, {}},
+      {"a withdrawal at a terminal named by its street", {{"ΑΝΑΛΗΨΗ ATM ΡΗΓΑ", 72, 700}}, {}},
+      {"a title's genitive", {{"ΑΠΟΔΕΙΞΗ ΠΑΡΑΛΑΒΗΣ ΑΠΟΣΤΟΛΗΣ", 72, 700}}, {}},
+      {"the same given name in a cell of its own after the title",
+       {{"ΑΠΟΔΕΙΞΗ ΠΑΡΑΛΑΒΗΣ", 72, 700}, {"ΑΠΟΣΤΟΛΗΣ", 72, 650}},
+       {"ΑΠΟΣΤΟΛΗΣ native_given_name"}},
+      {"a given name in running text after a title's noun",
+       {{"Η βεβαίωση δίνεται στη Μαρία", 72, 700}},
+       {"Μαρία native_given_name"}},
   };
   int n = 0;
   for (const Case& c : cases) {
