@@ -1042,11 +1042,16 @@ bool weekday_in_date(std::span<const std::u32string> w, std::size_t k) {
     const std::u32string c = clean_word(before);
     if (!ends_clause(before) && first_is_upper(c) && has_greek_char(c)) return false;
   }
-  if (ends_clause(w[k])) return false;
+  // A comma after the day ("ΚΥΡΙΑΚΗ, 14/06/2026") sets it apart as a name
+  // may stand before a date of birth ("Μαρία, 14/11/2025"): then only a
+  // date with its year, falling on that day, makes it the day.
+  const bool comma = !w[k].empty() && w[k].back() == U',';
+  if (ends_clause(w[k]) && !comma) return false;
   const std::u32string_view next = text::strip(w[k + 1], U",.;)");
   std::size_t p = 0;
   const std::optional<int> first = figures(next, p, 2);
   if (!first || p >= next.size()) {
+    if (comma) return false;
     // A day of a month spelt out: "Κυριακή 3 Νοεμβρίου 2025".
     std::u32string d = clean_word(w[k + 1]);
     if (d.ends_with(U"ης")) d.resize(d.size() - 2);
@@ -1055,7 +1060,7 @@ bool weekday_in_date(std::span<const std::u32string> w, std::size_t k) {
     return number && q == d.size() && *number >= 1 && *number <= 31 && month_word(w, at + 2);
   }
   const char32_t sep = next[p];
-  if (sep == U':' || (sep == U'.' && next.size() == p + 3)) {
+  if (!comma && (sep == U':' || (sep == U'.' && next.size() == p + 3))) {
     // An hour: "08:00", "8.30".
     ++p;
     const std::optional<int> minutes = figures(next, p, 2);
@@ -1065,7 +1070,7 @@ bool weekday_in_date(std::span<const std::u32string> w, std::size_t k) {
   ++p;
   const std::optional<int> month = figures(next, p, 2);
   if (!month || *month < 1 || *month > 12 || *first < 1 || *first > 31) return false;
-  if (p == next.size()) return true;  // "Παρασκευή 12/05"
+  if (p == next.size()) return !comma;  // "Παρασκευή 12/05"
   if (next[p] != sep) return false;
   ++p;
   const std::size_t year_from = p;

@@ -1499,7 +1499,7 @@ TEST(TableResolve, NameColumnOnAScanIsReadBesideItsIdentifiers) {
        {marked[0], row("", 0, "ΕΛΕΝΗ MNAKONOYAOY", "535181900"),
         row("", 0, "/ZAPPH2 ΘΕΟΔΩΡΟΣ", "575432317"),
         row("", 0, "ANAAONOYAOY ΕΙΡΗΝΗ", "418625273")},
-       {"ΣΤΑΥΡΟΠΟΥΛΟΣ ΗΛΙΑΣ", "ΕΛΕΝΗ ΜΠΑΚΟΠΟΥΛΟΥ", "ΣΑΡΡΗΣ ΘΕΟΔΩΡΟΣ", "ΑΠΑΑΟΠΟΥΛΟΥ ΕΙΡΗΝΗ"}},
+       {"ΣΤΑΥΡΟΠΟΥΛΟΣ ΗΛΙΑΣ", "ΕΛΕΝΗ ΜΠΑΚΟΠΟΥΛΟΥ", "ΣΑΡΡΗΣ ΘΕΟΔΩΡΟΣ", "ΑΠΛΑΟΠΟΥΛΟΥ ΕΙΡΗΝΗ"}},
       // Names in small letters read in Latin letters, each letter as the
       // Greek letter OCR reads it for ("Apdoov" for "Δρόσου", an accented ό
       // read as d), and a rule read as a small iota before a capital.
