@@ -330,9 +330,12 @@ bool is_surname_candidate(std::u32string_view raw_word, const NameTargets& first
     if (folded == a) return false;
   }
   if (ROLE_NOUNS().count(folded) || PAYMENT_WORDS().count(folded)) return false;
-  // An honorific, a kinship word or a role that introduces a name ("Κυρία
-  // Χριστίνα", "Κύριος Νικόλαος") stands before the name, never in it.
-  if (PATRONYM_INTRODUCERS().count(folded)) return false;
+  // An honorific that introduces a name ("Κυρία Χριστίνα", "Κύριος
+  // Νικόλαος") stands before the name, never in it. Roles and parties
+  // ("ΜΙΣΘΩΤΡΙΑ") keep their place in the rules that know them.
+  static const NameTargets honorifics =
+      folded_set({"κύριος", "κυρίου", "κύριο", "κύριε", "κυρία", "κυρίας", "κύριοι", "κυρίες"});
+  if (honorifics.count(folded)) return false;
   return !matches_target(folded, first_name_targets);
 }
 
@@ -1098,25 +1101,6 @@ struct NameMatch {
   // The surname stands first and the given name after it (R5, R5b).
   bool surname_first = false;
 };
-
-// The marks of a card terminal on a statement row ("ΑΝΑΛΗΨΗ ATM ΡΗΓΑ
-// ΦΕΡΑΙΟΥ", "ΑΓΟΡΑ POS ΜΑΣΟΥΤΗΣ"), folded, Latin and in their Greek
-// look-alikes: the words after one name the terminal's place or its
-// merchant (a street, a shop) and no person.
-const NameTargets& terminal_marks() {
-  static const NameTargets words = folded_set({"atm", "pos", "ατμ", "ρος"});
-  return words;
-}
-
-// A card terminal's mark stands before word `k` in the same description: no
-// word between them opens with a figure (a row's date or amount).
-bool after_terminal_mark(std::span<const std::u32string> w, std::size_t k) {
-  for (std::size_t j = k; j-- > 0;) {
-    if (starts_with_digit(w[j])) return false;
-    if (terminal_marks().count(normalize_word(clean_word(w[j])))) return true;
-  }
-  return false;
-}
 
 // The nouns that head a document's title, folded.
 const NameTargets& title_nouns() {
@@ -2051,6 +2035,37 @@ std::vector<OcrFinding> find_first_name_ocr_pairs(std::span<const OcrWord> input
     }
   }
   return results;
+}
+
+namespace {
+
+// A card terminal's mark on a statement row ("ΑΝΑΛΗΨΗ ATM ΡΗΓΑ ΦΕΡΑΙΟΥ",
+// "ΑΓΟΡΑ POS ΜΑΣΟΥΤΗΣ"): "ATM" or "POS" with any of its letters in their
+// Greek look-alikes, as OCR mixes the two scripts in a word ("AΤΜ", "ΡΟS").
+bool terminal_mark(std::u32string_view raw) {
+  std::u32string mark;
+  for (char32_t c : clean_word(raw)) {
+    switch (c) {
+      case U'Α': case U'α': case U'a': mark += U'A'; break;
+      case U'Τ': case U'τ': case U't': mark += U'T'; break;
+      case U'Μ': case U'μ': case U'm': mark += U'M'; break;
+      case U'Ρ': case U'ρ': case U'p': mark += U'P'; break;
+      case U'Ο': case U'ο': case U'o': mark += U'O'; break;
+      case U'Σ': case U'σ': case U'ς': case U's': mark += U'S'; break;
+      default: mark += c;
+    }
+  }
+  return mark == U"ATM" || mark == U"POS";
+}
+
+}  // namespace
+
+bool after_terminal_mark(std::span<const std::u32string> w, std::size_t k) {
+  for (std::size_t j = k; j-- > 0;) {
+    if (starts_with_digit(w[j])) return false;
+    if (terminal_mark(w[j])) return true;
+  }
+  return false;
 }
 
 bool genitive_after_title(std::u32string_view before, std::u32string_view word) {

@@ -238,6 +238,12 @@ bool weekday_in_date(std::span<const std::u32string> words, std::size_t k);
 // surname opens a name there, set before its given name.
 bool genitive_after_title(std::u32string_view before, std::u32string_view word);
 
+// A card terminal's mark ("ATM", "POS", also read in Greek letters) stands
+// before word `k` of a row with no word between that opens with a figure
+// (the row's date or amount): word k names the terminal's place or its
+// merchant ("ΑΝΑΛΗΨΗ ATM ΡΗΓΑ ΦΕΡΑΙΟΥ"), no person.
+bool after_terminal_mark(std::span<const std::u32string> words, std::size_t k);
+
 // A company's legal form of one to three words ("Α.Ε.", "ΜΟΝΟΠΡΟΣΩΠΗ
 // Ι.Κ.Ε.") opens one, two or three words after word `last`, no clause
 // ending between: the words before it are a company's name ("ΑΣΠΙΣ ΖΩΗΣ

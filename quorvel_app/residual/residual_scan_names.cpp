@@ -518,13 +518,33 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> page_words,
   // that the rules name: a given name with its surname, an initial and a
   // surname; or one word that holds a whole name. A word named alone (a
   // surname after a role word) is none.
+  // A card terminal's place on a statement row ("ΑΝΑΛΗΨΗ ΑΤΜ ΡΗΓΑ
+  // ΦΕΡΑΙΟΥ") names no person: word j stands after a terminal's mark among
+  // the words of its row left of it, however the engine parted its lines.
+  const auto after_terminal_on_row = [&](std::size_t j) {
+    std::vector<std::size_t> left_of;
+    const OcrWord& here = with_paint[j];
+    for (std::size_t k = 0; k < m; ++k) {
+      const OcrWord& o = with_paint[k];
+      const double middle = o.top + o.height / 2;
+      if (k != j && middle >= here.top && middle <= here.top + here.height && o.left < here.left) {
+        left_of.push_back(k);
+      }
+    }
+    std::sort(left_of.begin(), left_of.end(),
+              [&](std::size_t a, std::size_t b) { return with_paint[a].left < with_paint[b].left; });
+    std::vector<std::u32string> row;
+    for (std::size_t k : left_of) row.push_back(text::to_u32(with_paint[k].text));
+    row.push_back(text::to_u32(here.text));
+    return after_terminal_mark(row, row.size() - 1);
+  };
   std::vector<bool> in_name(n, false);
   for (std::size_t j = 0; j < m;) {
     std::size_t end = j + 1;
     while (end < m && real(j) && real(end) && with_paint[end].line_key == with_paint[j].line_key) {
       ++end;
     }
-    if (real(j) && (end - j >= 2 || read_names.whole[j])) {
+    if (real(j) && (end - j >= 2 || read_names.whole[j]) && !after_terminal_on_row(j)) {
       for (std::size_t k = j; k < end; ++k) in_name[static_cast<std::size_t>(origin[k])] = true;
     }
     j = end;
@@ -604,6 +624,7 @@ std::vector<ResidualFinding> name_rule_hits(std::span<const OcrWord> page_words,
       return false;
     }();
     if (after_title) continue;
+    if (after_terminal_on_row(j)) continue;
     // A heading's month before its year ("ΒΑΡΔΙΩΝ ΙΟΥΛΙΟΥ 2025") is no
     // given name.
     std::vector<std::u32string> row = {raw, next};

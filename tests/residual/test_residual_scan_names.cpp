@@ -145,6 +145,14 @@ TEST_F(NameRuleHits, AGivenNameWithItsSurnameIsReadLookAlikesIncludedAndOrdinary
        {"Ζερβού Αλεξάνδρα"}},
       {"a year glued before a word", "2025/Σγουρός Δημοσθένης", {}},
       {"a date before a given name", "10/03/2025 Δημοσθένης", {}},
+      // A card terminal's place on a statement row, its mark read in Greek
+      // or Latin letters, names no person; a transfer's party does.
+      {"a withdrawal at a terminal named by its street", "09.10.25 ΑΝΑΛΗΨΗ ΑΤΜ ΡΗΓΑ ΦΕΡΑΙΟΥ 37,94",
+       {}},
+      {"a terminal's mark in Latin letters", "ΑΝΑΛΗΨΗ ATM ΡΗΓΑ ΦΕΡΑΙΟΥ", {}},
+      {"a terminal's mark read in both scripts", "ΑΝΑΛΗΨΗ A\u03a4\u039c ΡΗΓΑ ΦΕΡΑΙΟΥ", {}},
+      {"a transfer's party after a terminal's row amount",
+       "ΑΝΑΛΗΨΗ ATM 50,00 ΜΕΤΑΦΟΡΑ ΠΡΟΣ ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ", {"ΤΣΑΚΙΡΗ ΑΓΓΕΛΙΚΗ"}},
   };
   for (const auto& c : cases) {
     const Line l = line(c.read);
@@ -175,6 +183,25 @@ TEST_F(NameRuleHits, ASurnameBeforeItsGivenNameIsReadAcrossTheEnginesLines) {
 }
 
 // A line with a known name painted on it ("[…]" its place).
+// A card terminal's place on a statement row that the engine read as a line
+// of its own (paint or a rule beside the row parts it): still the terminal's.
+TEST_F(NameRuleHits, ATerminalsPlaceIsNoNameAcrossTheEnginesLines) {
+  Line l = line("ΑΝΑΛΗΨΗ ΑΤΜ ΡΗΓΑ ΦΕΡΑΙΟΥ");
+  for (std::size_t k : {2u, 3u}) {
+    l.words[k].line_key = {1, 2, 1};
+    l.words[k].top += 1;
+  }
+  EXPECT_TRUE(texts_of(name_rule_hits(l.words, {}, 0, kDpi, {}, {}, {}), NAME_RULE_LABEL).empty());
+  // A name after another word than a terminal's mark is read.
+  Line named = line("ΕΜΒΑΣΜΑ ΑΠΟ ΣΠΥΡΙΔΩΝ ΠΑΠΑΔΑΚΗΣ");
+  for (std::size_t k : {2u, 3u}) {
+    named.words[k].line_key = {1, 2, 1};
+    named.words[k].top += 1;
+  }
+  EXPECT_EQ(texts_of(name_rule_hits(named.words, {}, 0, kDpi, {}, {}, {}), NAME_RULE_LABEL),
+            (std::vector<std::string>{"ΣΠΥΡΙΔΩΝ ΠΑΠΑΔΑΚΗΣ"}));
+}
+
 TEST_F(NameRuleHits, ASurnameBesideThePaintOfItsKnownGivenNameIsRead) {
   const struct {
     const char* what;
