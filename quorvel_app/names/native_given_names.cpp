@@ -120,17 +120,27 @@ bool month_or_town(const Page& context, std::size_t i) {
   const std::u32string before = beside(context, i, -1);
   const std::u32string after = beside(context, i, 1);
   // A day of the week by a date, an hour or another day ("Δευτέρα έως
-  // Παρασκευή 08:00", "Παρασκευή 12/05"): the words of its row as they
-  // stand, two before it and three after it at most.
+  // Παρασκευή 08:00", "Παρασκευή 12/05"): the words of its cell as they
+  // stand, two before it and three after it at most. A column's gap ends
+  // the cell: a name in the cell before ("Σοφία Λαμπράκη | Παρασκευή
+  // 12/06/2026") is no surname of the day, and a date in the cell after a
+  // given name's ("Παρασκευή | 12/05") is no date of hers.
   {
+    const auto apart = [&](std::ptrdiff_t a) {  // tokens a and a + 1
+      const TokenBox& l = context.box(static_cast<std::size_t>(a));
+      const TokenBox& r = context.box(static_cast<std::size_t>(a + 1));
+      return r[0] - l[2] > 1.5 * std::max(l[3] - l[1], r[3] - r[1]);
+    };
+    std::ptrdiff_t from = sd(i);
+    std::ptrdiff_t to = sd(i);
+    while (from > std::max<std::ptrdiff_t>(0, sd(i) - 2) && !apart(from - 1)) --from;
+    while (to < std::min<std::ptrdiff_t>(sd(context.size()) - 1, sd(i) + 3) && !apart(to)) ++to;
     std::vector<std::u32string> row;
     std::size_t at = 0;
-    for (int step = -2; step <= 3; ++step) {
-      const std::ptrdiff_t j = sd(i) + step;
-      if (j < 0 || j >= sd(context.size())) continue;
+    for (std::ptrdiff_t j = from; j <= to; ++j) {
       const Token& other = context.token(static_cast<std::size_t>(j));
       if (other.row != context.token(i).row || other.block != context.token(i).block) continue;
-      if (step == 0) at = row.size();
+      if (j == sd(i)) at = row.size();
       row.push_back(other.text);
     }
     if (weekday_in_date(row, at)) return true;

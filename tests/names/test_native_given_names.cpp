@@ -213,6 +213,11 @@ TEST_F(NativeGivenNames, WordsThatAreTrustedOrNot) {
       // A weekday that is also a given name, before a date or a day and its
       // month, is the day; before anything else the given name.
       {"a weekday before a date", {{"Παρασκευή 12/06/2026, από 15:00", 72, 700}}, {}},
+      // A column's gap ends the cell the day is judged in.
+      {"a weekday in its cell after a surname's cell",
+       {{"Λαμπράκη-Ντίνου", 72, 700}, {"Παρασκευή 12/06/2026, από 15:00", 320, 700}}, {}},
+      {"a given name's cell before a date's cell", {{"Παρασκευή", 72, 700}, {"12/05", 320, 700}},
+       {"Παρασκευή native_given_name"}},
       {"a weekday and a comma before a date", {{"ΚΥΡΙΑΚΗ, 14/06/2026", 72, 700}}, {}},
       {"a weekday before a day and its month", {{"Κυριακή 14 Ιουνίου", 72, 700}}, {}},
       {"a weekday's given name before a surname", {{"Παρασκευή Παπαδάκη", 72, 700}},
