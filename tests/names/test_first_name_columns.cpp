@@ -62,6 +62,14 @@ std::vector<std::pair<std::string, std::string>> taken(const std::vector<OcrWord
 
 using Taken = std::vector<std::pair<std::string, std::string>>;
 
+// What the column rules list for the word read `read`, if they take it.
+std::optional<std::string> listed_as(const Taken& got, const char* read) {
+  for (const auto& [r, l] : got) {
+    if (r == read) return l;
+  }
+  return std::nullopt;
+}
+
 // Surname and given name in capitals in cells of their own, the ΑΦΜ, the
 // amount and the currency after them.
 std::vector<OcrWord> capitals_row(int r, const char* surname, const char* given,
@@ -756,12 +764,7 @@ TEST_F(FirstNameColumns, AWordReadWithFiguresForLettersIsListedUnderItsReading) 
         recipient(5, "Βασιλική", "Τσιρίγου"),
     });
     const Taken got = taken(words);
-    const auto listed = [&](const char* read) -> std::optional<std::string> {
-      for (const auto& [r, l] : got) {
-        if (r == read) return l;
-      }
-      return std::nullopt;
-    };
+    const auto listed = [&](const char* read) { return listed_as(got, read); };
     EXPECT_EQ(listed(c.garbled), std::optional<std::string>(c.listed)) << c.garbled;
     const char* other = c.garbled == c.given ? c.surname : c.given;
     EXPECT_EQ(listed(other), std::optional<std::string>(other)) << c.garbled;
@@ -803,12 +806,7 @@ TEST_F(FirstNameColumns, ASurnameGluedToItsCellsRuleWithASignForItsFirstLetter) 
         employee(5, "Τσιρίγου", "Βασιλική"),
     });
     const Taken got = taken(words);
-    const auto listed = [&](const char* read) -> std::optional<std::string> {
-      for (const auto& [r, l] : got) {
-        if (r == read) return l;
-      }
-      return std::nullopt;
-    };
+    const auto listed = [&](const char* read) { return listed_as(got, read); };
     if (c.listed != nullptr) {
       EXPECT_EQ(listed(c.surname), std::optional<std::string>(c.listed)) << c.surname;
       EXPECT_EQ(listed(c.given), std::optional<std::string>(c.given)) << c.surname;

@@ -41,6 +41,14 @@ OcrWord word_at(const std::u32string& text, double left, double top) {
   return w;
 }
 
+// One word `kHeight` high at (`left`, `top`), 7 points a character, on
+// line `key` of the engine's block.
+OcrWord keyed_word(const std::string& text, double left, double top, int key) {
+  OcrWord w = word_at(text::to_u32(text), left, top);
+  w.line_key = {1, 1, key};
+  return w;
+}
+
 // The words of one line read left to right from x = 50, each `kHeight`
 // high at `top`, 7 points a character and 6 between words; "[…]" stands for
 // paint ("_" for a blank under it): no word is read there, the gap is kept.
@@ -321,16 +329,7 @@ TEST_F(NameRuleHits, AGivenNameAloneAfterANameLabelIsRead) {
 // cell, the surname stands alone on the line below, under the cell's first
 // word. Read whole, or with the given name painted, its surname.
 TEST_F(NameRuleHits, ANameWrappedInItsTableCellIsRead) {
-  const auto word = [](const std::string& text, double left, double top, int key) {
-    OcrWord w;
-    w.text = text;
-    w.left = left;
-    w.top = top;
-    w.width = 7.0 * static_cast<double>(text::to_u32(text).size());
-    w.height = kHeight;
-    w.line_key = {1, 1, key};
-    return w;
-  };
+  const auto word = keyed_word;
   const struct {
     const char* what;
     double below_left;  // where the surname's line starts
@@ -392,16 +391,7 @@ TEST_F(NameRuleHits, ANameWrappedInItsTableCellIsRead) {
 // or painted) is the date's day: the word under it is no surname of it.
 // Ending its line, the same word is a given name's.
 TEST_F(NameRuleHits, AWeekdayBeforeItsDateIsNoGivenNameOverTheNextLine) {
-  const auto word = [](const std::string& text, double left, double top, int key) {
-    OcrWord w;
-    w.text = text;
-    w.left = left;
-    w.top = top;
-    w.width = 7.0 * static_cast<double>(text::to_u32(text).size());
-    w.height = kHeight;
-    w.line_key = {1, 1, key};
-    return w;
-  };
+  const auto word = keyed_word;
   const struct {
     const char* what;
     const char* after;  // the figure after the given name's form on its line, or none
